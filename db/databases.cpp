@@ -2,11 +2,20 @@
 
 #include "platform/ado/ado.h"
 #include "platform/vb/error.h"
+#include "platform/vb/files.h"
+#include "platform/vb/scope_guard.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 static void InitDbResources() { Q_INIT_RESOURCE(db); }
 
@@ -32,13 +41,98 @@ void Describe(const QString& folder, const QString& name, const QString& descrip
                                            "INSERT INTO KORV_BASE (DESCRIPCION) VALUES ('%1')\nGO\n").arg(description));
 }
 
+QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// The database file at the path, opened (created when missing, never removed) and set to WAL mode.
+void OpenEmpty(const QString& path) {
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(handle);
+    if (rc != SQLITE_OK) vb::Raise(vb::kErrPathNotFound, QStringLiteral("Cannot create the database ") + path);
+}
+
+// The head-office schema in parts: the first half's tables, then those of the voucher engine
+// (posting), the lot and series dialogs and the voucher entry support. Each part has its demo rows
+// in <part>_demo.sql.
+void FillHeadOffice(const QString& folder, const QString& name, bool demo) {
+    static const char* const kParts[] = {"volma", "volma_posting", "volma_lots", "volma_vouchers"};
+    for (const char* part : kParts) RunScript(folder, name, ReadResource(QLatin1String(part) + QStringLiteral(".sql")));
+    Describe(folder, name, QStringLiteral("de la casa central"));
+    if (demo) {
+        for (const char* part : kParts)
+            RunScript(folder, name, ReadResource(QLatin1String(part) + QStringLiteral("_demo.sql")));
+    }
+}
+
+void FillInterface(const QString& folder, bool demo) {
+    RunScript(folder, kInterfaceName, ReadResource(QStringLiteral("korvane_interfases.sql")));
+    Describe(folder, kInterfaceName, QStringLiteral("de interfaz de las sucursales"));
+    if (demo) RunScript(folder, kInterfaceName, ReadResource(QStringLiteral("korvane_interfases_demo.sql")));
+}
+
+// <folder>/<name>.sqlite built whole apart by `fill`, in a new folder of its own inside `folder`
+// (the same file system), then linked under its name: a link never replaces a file, so one that
+// appeared meanwhile is kept and this one dropped. The folder apart is emptied through the
+// descriptor opened when it was made, never through its name.
+void LinkWhole(const QString& folder, const QString& name, const std::function<void(const QString&)>& fill) {
+    QByteArray apart = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".korvane-nuevo-XXXXXX")));
+    if (!::mkdtemp(apart.data())) vb::Raise(75, QStringLiteral("Cannot create a folder in %1: %2").arg(folder, SystemError()));
+    const int fd = ::open(apart.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    vb::ScopeGuard removeApart([&] {
+        if (fd >= 0) {
+            vb::EmptyFolder(fd);
+            ::close(fd);
+        }
+        ::rmdir(apart.constData());   // never follows a link
+    });
+    if (fd < 0) vb::Raise(75, QStringLiteral("Cannot open the folder %1: %2").arg(QFile::decodeName(apart), SystemError()));
+    const QString made = QDir(QFile::decodeName(apart)).filePath(name + QStringLiteral(".sqlite"));
+    OpenEmpty(made);
+    fill(QFile::decodeName(apart));
+    // What the engine still holds in its log goes into the file, and the file to the disk, before
+    // the file has its name: the file alone is then the whole database.
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(made).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_close_v2(handle);
+    if (rc != SQLITE_OK) vb::Raise(75, QStringLiteral("Cannot complete the database ") + made);
+    const QByteArray file = QFile::encodeName(name + QStringLiteral(".sqlite"));
+    const QByteArray target = QFile::encodeName(QDir(folder).filePath(name + QStringLiteral(".sqlite")));
+    const int madeFd = ::openat(fd, file.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const bool synced = madeFd >= 0 && ::fsync(madeFd) == 0;
+    if (madeFd >= 0) ::close(madeFd);
+    if (!synced) vb::Raise(75, QStringLiteral("Cannot write the database %1: %2").arg(made, SystemError()));
+    // A link never replaces a file; where the file system has no links, a rename that never does.
+    int named = ::linkat(fd, file.constData(), AT_FDCWD, target.constData(), 0);
+    if (named != 0 && (errno == EPERM || errno == EOPNOTSUPP))
+        named = ::renameat2(fd, file.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+    if (named != 0 && errno != EEXIST)
+        vb::Raise(75, QStringLiteral("Cannot create the database %1: %2").arg(QFile::decodeName(target), SystemError()));
+    // The new name on the disk too.
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 }  // namespace
 
 QStringList DatabaseFiles(const QString& folder, const QString& name) {
     const QString archivo = name + QStringLiteral(".sqlite");
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir && errno == ENOENT) return {};
+    if (!dir) vb::Raise(75, QStringLiteral("Cannot list the folder %1: %2").arg(folder, SystemError()));
     QStringList r;
-    for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden))
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const QString f = QFile::decodeName(e->d_name);
         if (f.compare(archivo, Qt::CaseInsensitive) == 0) r << f;
+    }
+    const int listing = errno;
+    ::closedir(dir);
+    if (listing != 0) vb::Raise(75, QStringLiteral("Cannot list the folder %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(listing))));
     return r;
 }
 
@@ -48,11 +142,7 @@ QString CreateEmpty(const QString& folder, const QString& name) {
     // Remove any file of the same name in another case, so that the name finds this one.
     for (const QString& f : DatabaseFiles(folder, name)) RemoveDatabaseFiles(QDir(folder).filePath(f));
     RemoveDatabaseFiles(path);
-    sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(handle);
-    if (rc != SQLITE_OK) vb::Raise(vb::kErrPathNotFound, QStringLiteral("Cannot create the database ") + path);
+    OpenEmpty(path);
     return path;
 }
 
@@ -84,31 +174,28 @@ void RunScript(const QString& folder, const QString& name, const QString& script
 }
 
 QString CreateHeadOffice(const QString& folder, const QString& name, bool demo) {
-    // The head-office schema in parts: the first half's tables, then those of the voucher engine
-    // (posting), the lot and series dialogs and the voucher entry support. Each part has its
-    // demo rows in <part>_demo.sql.
-    static const char* const kParts[] = {"volma", "volma_posting", "volma_lots", "volma_vouchers"};
     const QString path = CreateEmpty(folder, name);
-    for (const char* part : kParts) RunScript(folder, name, ReadResource(QLatin1String(part) + QStringLiteral(".sql")));
-    Describe(folder, name, QStringLiteral("de la casa central"));
-    if (demo) {
-        for (const char* part : kParts)
-            RunScript(folder, name, ReadResource(QLatin1String(part) + QStringLiteral("_demo.sql")));
-    }
+    FillHeadOffice(folder, name, demo);
     return path;
 }
 
 QString CreateInterface(const QString& folder, bool demo) {
     const QString path = CreateEmpty(folder, kInterfaceName);
-    RunScript(folder, kInterfaceName, ReadResource(QStringLiteral("korvane_interfases.sql")));
-    Describe(folder, kInterfaceName, QStringLiteral("de interfaz de las sucursales"));
-    if (demo) RunScript(folder, kInterfaceName, ReadResource(QStringLiteral("korvane_interfases_demo.sql")));
+    FillInterface(folder, demo);
     return path;
 }
 
 void CreateDemo(const QString& folder) {
     CreateHeadOffice(folder, kHeadOfficeName, true);
     CreateInterface(folder, true);
+}
+
+void CreateMissingDemo(const QString& folder) {
+    if (!QDir().mkpath(folder)) vb::Raise(vb::kErrPathNotFound, QStringLiteral("Cannot create the folder ") + folder);
+    if (DatabaseFiles(folder, kHeadOfficeName).isEmpty())
+        LinkWhole(folder, kHeadOfficeName, [](const QString& apart) { FillHeadOffice(apart, kHeadOfficeName, true); });
+    if (DatabaseFiles(folder, kInterfaceName).isEmpty())
+        LinkWhole(folder, kInterfaceName, [](const QString& apart) { FillInterface(apart, true); });
 }
 
 QString ConnectionText(const QString& folder, const QString& name, const QString& user, const QString& password) {

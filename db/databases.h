@@ -20,7 +20,17 @@ QString CreateInterface(const QString& folder, bool demo = true);
 // Creates the folder when missing and both databases in it, with their demo rows.
 void CreateDemo(const QString& folder);
 
-// The files of the folder named <name>.sqlite in any letters (those CreateEmpty replaces).
+// The same for a demo start: each of the two files made only when no file of its name (in any
+// letters) is there, and never over one. A file is built whole in a new folder of its own inside
+// `folder` (".korvane-nuevo-XXXXXX"), then linked under its name, which fails rather than replace a
+// file, and that folder removed: a start killed meanwhile leaves no file of that name, only such a
+// folder, which later starts leave alone. Raises vb::Error when the folder cannot be listed or a
+// file cannot be made.
+void CreateMissingDemo(const QString& folder);
+
+// The files of the folder named <name>.sqlite in any letters (those CreateEmpty replaces); none
+// when the folder is not there. Raises vb::Error when it is there but cannot be listed: what it
+// holds is not known.
 QStringList DatabaseFiles(const QString& folder, const QString& name);
 
 // An empty database file <folder>/<name>.sqlite (replacing one of that name). Returns its path.

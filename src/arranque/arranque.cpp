@@ -9,8 +9,10 @@
 #include "platform/ui/guarded_application.h"
 #include "platform/ui/prompter.h"
 #include "platform/utillib/error_box.h"
+#include "platform/utillib/info_estacion.h"
 #include "platform/vb/app.h"
 #include "platform/vb/error.h"
+#include "platform/vb/files.h"
 #include "sender/frm_status.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace arranque {
 
@@ -35,9 +38,7 @@ void Uso() {
 // and is never replaced.
 bool CreaDemo(const QString& carpeta) {
     try {
-        if (db::DatabaseFiles(carpeta, db::kHeadOfficeName).isEmpty())
-            db::CreateHeadOffice(carpeta, db::kHeadOfficeName, /*demo=*/true);
-        if (db::DatabaseFiles(carpeta, db::kInterfaceName).isEmpty()) db::CreateInterface(carpeta, /*demo=*/true);
+        db::CreateMissingDemo(carpeta);
         return true;
     } catch (const vb::Error& e) {
         std::fprintf(stderr, "no se pudieron crear las bases de demostración en %s: %s\n", qPrintable(carpeta),
@@ -47,19 +48,27 @@ bool CreaDemo(const QString& carpeta) {
 }
 
 // A new folder of the picture run's own inside the pictures' folder: mkdtemp makes it, so it is
-// never the demo folder nor any folder that was there before. "" when it cannot be made.
-QString CarpetaDeCapturas(const QString& capturas) {
-    if (!QDir().mkpath(capturas)) return QString();
-    QByteArray plantilla = QFile::encodeName(QDir(capturas).filePath(QStringLiteral("korvane-capturas-XXXXXX")));
-    return ::mkdtemp(plantilla.data()) ? QFile::decodeName(plantilla) : QString();
+// never the demo folder nor any folder that was there before; opened at once and checked (the
+// user's own, not a link), and made the current folder through what was opened.
+bool CreaCarpetaDeCapturas(Inicio& inicio) {
+    if (!QDir().mkpath(inicio.capturas)) return false;
+    QByteArray plantilla = QFile::encodeName(QDir(inicio.capturas).filePath(QStringLiteral("korvane-capturas-XXXXXX")));
+    if (!::mkdtemp(plantilla.data())) return false;
+    inicio.carpetaCapturas = QFile::decodeName(plantilla);
+    auto abierta = std::make_shared<const utillib::CarpetaPropia>(inicio.carpetaCapturas);
+    if (!abierta->propia()) return false;
+    inicio.carpetaCapturasAbierta = std::move(abierta);
+    return ::fchdir(inicio.carpetaCapturasAbierta->fd()) == 0;
 }
 
-// The picture run's own folder removed, the current folder moved out of it first; nothing else is
-// touched.
+// The picture run's own folder emptied through what was opened when it was made, the current folder
+// moved out of it first, then removed if its name still gives that folder (rmdir never follows a
+// link); nothing else is touched.
 void QuitaCarpetaDeCapturas(const Inicio& inicio) {
-    if (inicio.carpetaCapturas.isEmpty()) return;   // an empty name would be the current folder
+    if (!inicio.carpetaCapturasAbierta) return;
     QDir::setCurrent(inicio.capturas);
-    QDir(inicio.carpetaCapturas).removeRecursively();
+    vb::EmptyFolder(inicio.carpetaCapturasAbierta->fd());
+    ::rmdir(QFile::encodeName(inicio.carpetaCapturas).constData());
 }
 
 QString ParametrosDemo(const QString& servidor) {
@@ -100,21 +109,21 @@ bool PreparaDemo(Inicio& inicio) {
     if (!CreaDemo(inicio.demo)) return false;
     QString servidor = inicio.demo;
     if (!inicio.capturas.isEmpty()) {
-        inicio.carpetaCapturas = CarpetaDeCapturas(inicio.capturas);
-        if (inicio.carpetaCapturas.isEmpty()) {
+        if (!CreaCarpetaDeCapturas(inicio)) {
             std::fprintf(stderr, "no se pudo crear una carpeta nueva en %s\n", qPrintable(inicio.capturas));
-            return false;
-        }
-        // The run's saved fields stay in its own folder, apart from the operator's.
-        qputenv("TEMP", QFile::encodeName(inicio.carpetaCapturas));
-        // The send of the pictures writes into a copy of the demo databases, named from the run's
-        // folder ("./demo") so that no picture shows where that folder happens to be.
-        if (!CreaDemo(QDir(inicio.carpetaCapturas).filePath(QStringLiteral("demo")))) {
             QuitaCarpetaDeCapturas(inicio);
             return false;
         }
-        QDir::setCurrent(inicio.carpetaCapturas);
+        // The run's saved fields, its receive log, XKERR.LOG and consultas.qvd stay in its own
+        // folder, apart from the operator's. The send of the pictures writes into a copy of the demo
+        // databases, "./demo", so that no picture shows where that folder happens to be.
+        qputenv("TEMP", ".");
+        vb::SetAppPath(QStringLiteral("."));
         servidor = QStringLiteral("./demo");
+        if (!CreaDemo(servidor)) {
+            QuitaCarpetaDeCapturas(inicio);
+            return false;
+        }
     }
     inicio.parametros = ParametrosDemo(servidor);
     inicio.servidorInterfases = servidor;

@@ -28,6 +28,9 @@ class FrmKorvane01;
 namespace ui {
 class Prompter;
 }
+namespace utillib {
+class CarpetaPropia;
+}
 
 namespace arranque {
 
@@ -35,9 +38,13 @@ struct Inicio {
     QString parametros;   // the parameter text start-up reads
     QString demo;         // the demo folder, absolute; empty: a start on the parameter text
     QString capturas;     // the pictures' folder, absolute; empty: none
-    // The picture run's own folder, new inside the pictures' folder (its copy of the demo
-    // databases, its saved fields); removed when the run ends.
+    // The picture run's own folder, new inside the pictures' folder, and what was opened when it
+    // was made: the run's current folder, reached through that descriptor. Its copy of the demo
+    // databases, its saved fields and its logs (the program folder) are named from the current
+    // folder, and it is emptied through the descriptor when the run ends, never through its name,
+    // which another user of the pictures' folder could point elsewhere.
     QString carpetaCapturas;
+    std::shared_ptr<const utillib::CarpetaPropia> carpetaCapturasAbierta;
     // The interface database the window works on whatever its saved fields hold (a demo start:
     // the demo folder's own file); none: the saved fields serve.
     std::optional<QString> servidorInterfases;
@@ -53,10 +60,11 @@ std::optional<Inicio> LeeLinea(const QStringList& argumentos);
 // prompter, the lookup builder and the report printer.
 void Instala(ui::Prompter& cajas);
 
-// For a demo start: the demo databases in its folder (each made when missing, never one that is
-// there replaced; with pictures, a fresh copy in a new folder of the run's own inside the pictures'
-// folder) and the parameter text on them. False, with the reason written
-// to the standard error output, when they cannot be made. Nothing to do for any other start.
+// For a demo start: the demo databases in its folder (each made whole when missing, never one that
+// is there replaced: db::CreateMissingDemo; with pictures, a fresh copy in a new folder of the
+// run's own inside the pictures' folder, which is then its current and program folder) and the
+// parameter text on them. False, with the reason written to the standard error output, when they
+// cannot be made or the folder cannot be listed. Nothing to do for any other start.
 bool PreparaDemo(Inicio& inicio);
 
 // The main window, loaded on the start's parameter text (core::SetLineaComando); nullptr when the

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
+#include <cassert>
 #include <optional>
 
 namespace core {
@@ -61,7 +62,8 @@ const QStringList kTablasCasaCentral = {QStringLiteral("TA_CONFIGURACION"), QStr
 
 // While start-up runs, stands in front of the program's prompter: an "Anular" given to an error
 // question ends the start. The error questions that follow it are not shown: they take the
-// operator's "Anular" again, so that start-up goes to its end without asking.
+// operator's "Anular" again, unshown (and so unlogged), so that start-up goes to its end without
+// asking.
 class VigiaAnular : public ui::Prompter {
 public:
     VigiaAnular() : anterior_(ui::CurrentPrompter()) { ui::SetPrompter(this); }
@@ -69,11 +71,14 @@ public:
     VigiaAnular(const VigiaAnular&) = delete;
     VigiaAnular& operator=(const VigiaAnular&) = delete;
 
+    std::optional<int> answerUnshown(const QString& prompt, int buttons, const QString& title) override {
+        if (anulado && EsPregunta(buttons)) return vb::kAbort;
+        return anterior_.answerUnshown(prompt, buttons, title);
+    }
     int msgBox(const QString& prompt, int buttons, const QString& title) override {
-        const bool pregunta = (buttons & 0x0F) == ui::vbAbortRetryIgnore;
-        if (pregunta && anulado) return vb::kAbort;
+        assert(!(anulado && EsPregunta(buttons)));   // answered unshown, above
         const int respuesta = anterior_.msgBox(prompt, buttons, title);
-        if (pregunta && respuesta == vb::kAbort) anulado = true;
+        if (EsPregunta(buttons) && respuesta == vb::kAbort) anulado = true;
         return respuesta;
     }
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
@@ -83,6 +88,7 @@ public:
     bool anulado = false;
 
 private:
+    static bool EsPregunta(int buttons) { return (buttons & 0x0F) == ui::vbAbortRetryIgnore; }
     ui::Prompter& anterior_;
 };
 

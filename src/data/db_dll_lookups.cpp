@@ -4,6 +4,7 @@
 #include "data/db_dll_text.h"
 #include "data/sql_literal.h"
 #include "platform/ui/prompter.h"
+#include "platform/utillib/error_box.h"
 #include "platform/utillib/util_texto.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/on_error.h"
@@ -24,9 +25,11 @@ QString NumberText(const vb::Variant& v) {
     return vb::NumberText(d);
 }
 
-// Asks the operator about a failing lookup: Abort, Retry or Ignore.
+// Asks the operator about a failing lookup: Abort, Retry or Ignore. The question and its answer
+// go to the default error log, with no routine.
 int AvisoAlOperador(const vb::Error& e) {
-    return ui::MsgBox(e.description(), ui::vbAbortRetryIgnore + ui::vbCritical, QStringLiteral("Aviso al Operador"));
+    return utillib::PreguntaAnotada(e.description(), ui::vbAbortRetryIgnore + ui::vbCritical,
+                                    QStringLiteral("Aviso al Operador"), QString());
 }
 
 // " " before a condition that brings its own WHERE, else " WHERE ".

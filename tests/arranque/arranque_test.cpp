@@ -26,10 +26,27 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
+
+// DemoAparte's child: a demo start as KORV_ARRANQUE_DEMO asks ("<folder>|<size its files may reach,
+// 0: any>|<user it starts as, when run as root>"); 0 when the demo was prepared, 3 when refused.
+TEST(ArranqueHijo, PreparaLaDemo) {
+    const QStringList pide = qEnvironmentVariable("KORV_ARRANQUE_DEMO").split(u'|');
+    if (pide.size() != 3) GTEST_SKIP() << "run by ArranqueTest in a process of its own";
+    const rlimit limite{pide[1].toULongLong(), pide[1].toULongLong()};
+    if ((::getuid() == 0 && (::setgid(pide[2].toUInt()) != 0 || ::setuid(pide[2].toUInt()) != 0)) ||
+        (limite.rlim_cur > 0 && ::setrlimit(RLIMIT_FSIZE, &limite) != 0))
+        ::_exit(4);
+    std::optional<arranque::Inicio> inicio = arranque::LeeLinea({QStringLiteral("--demo"), pide[0]});
+    std::fflush(stderr);
+    ::_exit(inicio && arranque::PreparaDemo(*inicio) ? 0 : 3);
+}
 
 class ArranqueTest : public ::testing::Test {
 protected:
@@ -95,6 +112,27 @@ protected:
         const long n = testsupport::Count(cn, tabla);
         cn->Close();
         return n;
+    }
+
+    // The bytes of both demo files (their hash): a fresh demo's are the same every time.
+    static std::string Demo(const QString& carpeta) {
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        for (const char* f : {"/VOLMA.sqlite", "/korvane_interfases.sqlite"}) {
+            QFile a(carpeta + QLatin1String(f));
+            h.addData(a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray(f));
+        }
+        return h.result().toHex().toStdString();
+    }
+    // ArranqueHijo's demo start: its exit code, -1 when it was killed; its error output in `salida`.
+    static int DemoAparte(const QString& carpeta, qint64 limite, uid_t usuario, QString* salida = nullptr) {
+        QProcess hijo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KORV_ARRANQUE_DEMO"), QStringLiteral("%1|%2|%3").arg(carpeta).arg(limite).arg(usuario));
+        hijo.setProcessEnvironment(env);
+        hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ArranqueHijo.*")});
+        EXPECT_TRUE(hijo.waitForFinished(120000));
+        if (salida) *salida = QString::fromLocal8Bit(hijo.readAllStandardError());
+        return hijo.exitStatus() == QProcess::CrashExit ? -1 : hijo.exitCode();
     }
 
     testsupport::TempFolder tmp;
@@ -188,25 +226,62 @@ TEST_F(ArranqueTest, EachDemoFolderSendsIntoItsOwnFiles) {
     EXPECT_EQ(Huella(a), huellaA);
     EXPECT_EQ(Filas(a, QStringLiteral("KORVANE_INTERFASES"), QStringLiteral("IMPONOVARTI")), 0);
 
-    // B's interface file deleted: the next start makes that file alone; B's head office keeps the send.
-    ASSERT_TRUE(QFile::remove(b + QStringLiteral("/korvane_interfases.sqlite")));
+    // B's head office deleted and its interface file named in other letters: the next start makes
+    // the head office alone and keeps that interface file, with the send it holds, as the only one.
+    ASSERT_TRUE(QFile::remove(b + QStringLiteral("/VOLMA.sqlite")) &&
+                QFile::rename(b + QStringLiteral("/korvane_interfases.sqlite"), b + QStringLiteral("/Korvane_Interfases.sqlite")));
     ASSERT_NO_FATAL_FAILURE(Arranca({QStringLiteral("--demo"), b}));
     Sale();
-    EXPECT_EQ(Filas(b, QStringLiteral("VOLMA"), QStringLiteral("MV_NOVEDADESPRECIOS")), transmisiones + 1);
-    EXPECT_EQ(Filas(b, QStringLiteral("KORVANE_INTERFASES"), QStringLiteral("IMPONOVARTI")), 0);
+    EXPECT_EQ(db::DatabaseFiles(b, db::kInterfaceName), QStringList{QStringLiteral("Korvane_Interfases.sqlite")});
+    EXPECT_GT(Filas(b, QStringLiteral("KORVANE_INTERFASES"), QStringLiteral("IMPONOVARTI")), 0);
+    EXPECT_EQ(Filas(b, QStringLiteral("VOLMA"), QStringLiteral("MV_NOVEDADESPRECIOS")), transmisiones);
+}
+
+// A first demo start killed while it makes the demo files leaves no part of a file under their
+// names: the next start makes both whole. As an ordinary user, a demo folder that can be entered but
+// not listed (0300) is refused, naming it, and its head office keeps what was written into it.
+TEST_F(ArranqueTest, ADemoStartThatCannotFinishLosesNothing) {
+    const QString fresca = tmp.file(QStringLiteral("fresca"));
+    db::CreateMissingDemo(fresca);
+    const std::string esperado = Demo(fresca);
+    for (const qint64 limite : {4096, 65536, 262144}) {
+        const QString k = tmp.file(QStringLiteral("K%1").arg(limite));
+        EXPECT_EQ(DemoAparte(k, limite, ::getuid()), -1) << limite;
+        db::CreateMissingDemo(k);
+        EXPECT_EQ(Demo(k), esperado) << limite;
+    }
+
+    const QString d = tmp.file(QStringLiteral("D"));
+    const QByteArray ruta = QFile::encodeName(d);
+    db::CreateMissingDemo(d);
+    db::RunScript(d, db::kHeadOfficeName, QStringLiteral("CREATE TABLE GUARDADA (N int)\nGO\n"));
+    const uid_t nadie = ::getuid() == 0 ? 65534 : ::getuid();   // root lists any folder: the child is another user
+    ASSERT_TRUE(::chmod(QFile::encodeName(tmp.path()).constData(), 0711) == 0 && ::chown(ruta.constData(), nadie, nadie) == 0 &&
+                ::chmod(ruta.constData(), 0300) == 0);
+    QString salida;
+    EXPECT_EQ(DemoAparte(d, 0, nadie, &salida), 3);
+    EXPECT_TRUE(salida.contains(d)) << salida.toStdString();
+    ASSERT_EQ(::chmod(ruta.constData(), 0700), 0);
+    EXPECT_EQ(Filas(d, db::kHeadOfficeName, QStringLiteral("GUARDADA")), 0);   // the table is there
 }
 
 // A picture run whose pictures' folder holds the demo folder (`--demo P/demo --capturas P`) works
-// on a copy of its own, removed after it, and leaves the demo folder as it was.
-TEST_F(ArranqueTest, APictureRunLeavesTheDemoFolderAsItWas) {
-    const QString p = tmp.file(QStringLiteral("P")), demo = p + QStringLiteral("/demo");
+// on a copy of its own and leaves the demo, program and temporary folders as they were. Its own
+// folder, which another user of P swaps for a link to the demo folder while the run works, is
+// emptied through what was opened: the demo folder keeps its files.
+TEST_F(ArranqueTest, APictureRunTouchesOnlyItsOwnFolder) {
+    const QString p = tmp.file(QStringLiteral("P")), demo = p + QStringLiteral("/demo"), movida = p + QStringLiteral("/movida");
     std::optional<arranque::Inicio> antes = arranque::LeeLinea({QStringLiteral("--demo"), demo});
     ASSERT_TRUE(antes && arranque::PreparaDemo(*antes));
     const QStringList huella = Huella(demo);
+    const QString programa = vb::App().path;
     ASSERT_NO_FATAL_FAILURE(Arranca({QStringLiteral("--demo"), demo, QStringLiteral("--capturas"), p}));
+    ASSERT_TRUE(QFile::rename(inicio->carpetaCapturas, movida) && QFile::link(demo, inicio->carpetaCapturas));
     EXPECT_EQ(arranque::Ejecuta(*inicio, *ventana), 0);
     EXPECT_EQ(Huella(demo), huella);
-    EXPECT_EQ(QDir(p).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("demo")});
+    EXPECT_TRUE(QDir(movida).isEmpty());
+    EXPECT_TRUE(QDir(programa).isEmpty()) << qPrintable(QDir(programa).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' '));
+    EXPECT_TRUE(QDir(temporal).isEmpty());
 }
 
 }  // namespace

@@ -337,6 +337,10 @@ TEST_F(IniciaSistemaTest, AnularEndsTheStart) {
     EXPECT_TRUE(core::gFinDelPrograma);
     EXPECT_EQ(prompter.shown().size(), 1u);
     EXPECT_EQ(&ui::CurrentPrompter(), &prompter);   // the program's prompter is back in place
+    // The log has the line of the one question shown, none of those answered after it.
+    QFile log(programa + QStringLiteral("/XKERR.LOG"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("Abortar\r\n"), 1);
 }
 
 TEST_F(IniciaSistemaTest, AServerWithHashSelectsOracle) {

@@ -2,7 +2,9 @@
 #include "db_dll_fixture.h"
 #include "platform/vb/on_error.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/files.h"
 
+#include <QFile>
 #include <QLocale>
 
 namespace {
@@ -119,6 +121,10 @@ TEST_F(LookupsTest, ExistenceCheckOnAMissingTableAsksTheOperator) {
     ASSERT_EQ(prompter.shown().size(), 1u);
     EXPECT_EQ(prompter.shown()[0].title, QStringLiteral("Aviso al Operador"));
     EXPECT_EQ(prompter.shown()[0].buttons, ui::vbAbortRetryIgnore + ui::vbCritical);
+    QFile log(folder.file(QStringLiteral("XKERR.LOG")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().endsWith(vb::ToCp1252(QStringLiteral(" Rutina:  Mensaje ") + prompter.shown()[0].prompt +
+                                                    QStringLiteral(" Respondió : Abortar\r\n"))));
 }
 
 struct DatosCase {

@@ -29,15 +29,18 @@ using sqlite::Prepare;
 using sqlite::DatabaseHandle;
 using sqlite::StatementHandle;
 
+// The file <name>.sqlite in exactly those letters; else, of the files whose names differ from it
+// only in letters, the first in character-code order (capitals before small letters), so that the
+// same folder always gives the same file whatever order it lists its files in.
 QString FindDatabaseFile(const QString& folder, const QString& name) {
     const QString direct = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
     if (QFileInfo::exists(direct)) return direct;
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.sqlite"), QStringLiteral("*.SQLITE"), QStringLiteral("*.Sqlite")},
-                                                     QDir::Files);
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.sqlite")}, QDir::Files, QDir::Unsorted);
+    QString first;
     for (const QString& f : files) {
-        if (QFileInfo(f).completeBaseName().compare(name, Qt::CaseInsensitive) == 0) return QDir(folder).filePath(f);
+        if (QFileInfo(f).completeBaseName().compare(name, Qt::CaseInsensitive) == 0 && (first.isNull() || f < first)) first = f;
     }
-    return QString();
+    return first.isNull() ? QString() : QDir(folder).filePath(first);
 }
 
 class SqliteSession : public Session, private TransactionGate, private sqlite::DatabaseAttacher {

@@ -25,8 +25,13 @@ QString TitleOrApp(const QString& title) { return title.isEmpty() ? vb::App().ti
 Prompter& CurrentPrompter() { return gCurrent ? *gCurrent : DefaultPrompter(); }
 void SetPrompter(Prompter* prompter) { gCurrent = prompter; }
 
-int MsgBox(const QString& prompt, int buttons, const QString& title) {
-    return CurrentPrompter().msgBox(prompt, buttons, TitleOrApp(title));
+int MsgBox(const QString& prompt, int buttons, const QString& title, bool* shown) {
+    Prompter& prompter = CurrentPrompter();
+    const QString boxTitle = TitleOrApp(title);
+    if (shown) *shown = false;
+    if (const std::optional<int> answer = prompter.answerUnshown(prompt, buttons, boxTitle)) return *answer;
+    if (shown) *shown = true;
+    return prompter.msgBox(prompt, buttons, boxTitle);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {

@@ -26,7 +26,13 @@ enum MsgBoxStyle : int {
 class Prompter {
 public:
     virtual ~Prompter() = default;
-    // Returns the answer code. An empty title shows the program's title, as the runtime does.
+    // Asked by MsgBox before msgBox: an answer given here stands for the box, which is then not
+    // shown (a prompter that answers some boxes itself, without the operator). nullopt: show it.
+    virtual std::optional<int> answerUnshown(const QString& /*prompt*/, int /*buttons*/, const QString& /*title*/) {
+        return std::nullopt;
+    }
+    // Shows the box and returns the answer code. An empty title shows the program's title, as the
+    // runtime does.
     virtual int msgBox(const QString& prompt, int buttons, const QString& title) = 0;
     // Returns the typed text, or "" when cancelled.
     virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
@@ -36,7 +42,9 @@ public:
 Prompter& CurrentPrompter();
 void SetPrompter(Prompter* prompter);   // nullptr restores the default
 
-int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
+// The current prompter's answerUnshown, else its msgBox. `shown`, when given, tells which answered:
+// true when the box went to msgBox (also when msgBox raised), false when it was answered unshown.
+int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString(), bool* shown = nullptr);
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 
 // Real dialogs: QMessageBox and QInputDialog.

@@ -60,6 +60,38 @@ QString PalabraRespuesta(int respuesta) {
 
 QString ArchivoErroresPredeterminado() { return UtilTexto().AgregaBarra(vb::App().path) + QStringLiteral("XKERR.LOG"); }
 
+int PreguntaAnotada(const QString& mensaje, int botones, const QString& titulo, const QString& rutina,
+                    const QString& archivoLog) {
+    int respuesta = 0;
+    bool mostrada = false;
+    try {
+        respuesta = ui::MsgBox(mensaje, botones, titulo, &mostrada);
+    } catch (...) {
+        // The question itself never fails towards the handler that asked it.
+    }
+    // Answered without the operator (ui::Prompter::answerUnshown): nobody was asked, nothing to log.
+    if (!mostrada) return respuesta;
+
+    try {
+        const QDateTime ahora = vb::CurrentDateTime();
+        const QString linea = ahora.toString(QStringLiteral("MM-dd-yyyy")) + u' ' +
+                              ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") +
+                              EnUnaLinea(vb::Trim(rutina)) + QStringLiteral(" Mensaje ") +
+                              EnUnaLinea(vb::Trim(mensaje)) + QStringLiteral(" Respondió : ") +
+                              PalabraRespuesta(respuesta);
+        if (!archivoLog.isEmpty()) {
+            vb::AppendLine(archivoLog, linea);
+        } else if (!vb::AppendLine(ArchivoErroresPredeterminado(), linea)) {
+            // A program folder that cannot be written (an installed program's): the user's
+            // temporary folder keeps the log instead.
+            AgregaEnTemporal(linea);
+        }
+    } catch (...) {
+        // A log that cannot be written loses the line; the answer still counts.
+    }
+    return respuesta;
+}
+
 int PreguntaError(const vb::Error& error, std::optional<int> botones, const std::optional<QString>& rutina,
                   const QString& archivoLog) {
     if (error.number() == 0) return 0;
@@ -83,31 +115,7 @@ int PreguntaError(const vb::Error& error, std::optional<int> botones, const std:
             estilo = ui::vbRetryAbort + ui::vbExclamation;
     }
 
-    int respuesta = 0;
-    try {
-        respuesta = ui::MsgBox(mensaje, estilo, titulo);
-    } catch (...) {
-        // The question itself never fails towards the handler that asked it.
-    }
-
-    try {
-        const QDateTime ahora = vb::CurrentDateTime();
-        const QString linea = ahora.toString(QStringLiteral("MM-dd-yyyy")) + u' ' +
-                              ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") +
-                              EnUnaLinea(vb::Trim(parteRutina)) + QStringLiteral(" Mensaje ") +
-                              EnUnaLinea(vb::Trim(mensaje)) + QStringLiteral(" Respondió : ") +
-                              PalabraRespuesta(respuesta);
-        if (!archivoLog.isEmpty()) {
-            vb::AppendLine(archivoLog, linea);
-        } else if (!vb::AppendLine(ArchivoErroresPredeterminado(), linea)) {
-            // A program folder that cannot be written (an installed program's): the user's
-            // temporary folder keeps the log instead.
-            AgregaEnTemporal(linea);
-        }
-    } catch (...) {
-        // A log that cannot be written loses the line; the answer still counts.
-    }
-    return respuesta;
+    return PreguntaAnotada(mensaje, estilo, titulo, parteRutina, archivoLog);
 }
 
 void AvisaErrorSinTratar(const vb::Error& error) { PreguntaError(error, ui::vbOKOnly + ui::vbCritical, std::nullopt); }

@@ -1,7 +1,12 @@
 #pragma once
 // The program's error question: a message box that shows the error and asks what to do, and one
 // line appended to the error log with the answer given. UtilTexto::TrataError and
-// DB_Dll::TratamientoErrores both go through it.
+// DB_Dll::TratamientoErrores both go through it; the lookups' "Aviso al Operador" question logs its
+// line the same way (PreguntaAnotada).
+//
+// Every question shown to the operator has its line; a question the operator was not shown (answered
+// by the prompter itself, ui::Prompter::answerUnshown: the start-up's questions after an Anular) has
+// none.
 //
 // Box: "Ha ocurrido el Siguiente Error (<number>) <description>", titled
 // "<source>[ - <routine>] Aviso al operador!!! " (the program's title stands for the source of an
@@ -29,11 +34,17 @@ QString PalabraRespuesta(int respuesta);
 // folder cannot be written).
 QString ArchivoErroresPredeterminado();
 
-// Shows the box, appends the log line to `archivoLog` (the default log when empty; its line goes
-// to XKERR.LOG of the temporary folder when the program folder does not take it, only when that
-// folder is the user's own and that file no link) and returns
-// the operator's answer. An error numbered 0 returns 0 with no box and no line. Never raises: a
-// log that cannot be written loses its line.
+// Asks the question (ui::MsgBox) and returns its answer. When the box was shown, appends its line,
+// "MM-dd-yyyy HH:mm:ss Rutina: <rutina> Mensaje <mensaje> Respondió : <word>" (both texts trimmed and
+// on one line), to `archivoLog`: the default log when empty, its line going to XKERR.LOG of the
+// temporary folder when the program folder does not take it, only when that folder is the user's
+// own and that file no link. A question answered unshown writes no line. Never raises: a log that
+// cannot be written loses its line.
+int PreguntaAnotada(const QString& mensaje, int botones, const QString& titulo, const QString& rutina,
+                    const QString& archivoLog = QString());
+
+// The error's question, through PreguntaAnotada (its routine written "- <routine>"). An error
+// numbered 0 returns 0 with no box and no line.
 int PreguntaError(const vb::Error& error, std::optional<int> botones, const std::optional<QString>& rutina,
                   const QString& archivoLog = QString());
 

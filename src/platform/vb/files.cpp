@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace vb {
 
@@ -121,6 +126,37 @@ bool AppendLine(int descriptor, const QString& line) {
     QFile file;
     return file.open(descriptor, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::DontCloseHandle) &&
            Append(file, line);
+}
+
+bool EmptyFolder(int descriptor) {
+    // The names first (a listing's own descriptor, rewound: a dup shares its position), then each
+    // removed through the folder's descriptor.
+    std::vector<std::string> names;
+    const int listing = ::dup(descriptor);
+    DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!dir) {
+        if (listing >= 0) ::close(listing);
+        return false;
+    }
+    ::rewinddir(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    bool ok = true;
+    for (const std::string& name : names) {
+        if (::unlinkat(descriptor, name.c_str(), 0) == 0) continue;   // a file, or a link itself
+        const int sub = ::openat(descriptor, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0) {
+            ok = false;
+            continue;
+        }
+        ok = EmptyFolder(sub) && ok;
+        ::close(sub);
+        ok = ::unlinkat(descriptor, name.c_str(), AT_REMOVEDIR) == 0 && ok;
+    }
+    return ok;
 }
 
 QByteArray FixedText(const QString& s, int length) {

@@ -48,6 +48,12 @@ bool AppendLine(const QString& path, const QString& line);
 // The same on a file the caller opened for appending (the descriptor stays open).
 bool AppendLine(int descriptor, const QString& line);
 
+// Removes everything inside the folder the descriptor opened, through that descriptor and those of
+// its subfolders, never following a symbolic link (a link is removed, not what it names): what the
+// folder's name has come to name since it was opened is never touched. The descriptor stays open.
+// False when something could not be removed.
+bool EmptyFolder(int descriptor);
+
 // Fixed-length text fields of a record: the text in CP1252, cut or padded with blanks.
 QByteArray FixedText(const QString& s, int length);
 

@@ -238,11 +238,14 @@ TEST_F(DialectTest, TransactionStatementsInText) {
 }
 
 TEST_F(DialectTest, DatabasesAreFoundByNameWhateverTheCase) {
+    // Of files named alike in other letters, none in the letters asked, the first in code order.
+    for (const char* alike : {"korvane_INTERFASES", "Korvane_Interfases", "kORVANE_interfases"})
+        ASSERT_TRUE(QFile::copy(tmp.file("korvane_interfases.sqlite"), tmp.file(QLatin1String(alike) + ".sqlite")));
     auto other = ado::Connection::Create();
     other->Open("PROVIDER=SQLOLEDB;Server=" + tmp.path() + ";Database =volma;UId=sa;Pwd=;");
     EXPECT_EQ(other->DefaultDatabase(), "VOLMA");
     other->setDefaultDatabase("KORVANE_INTERFASES");
-    EXPECT_EQ(other->DefaultDatabase(), "korvane_interfases");
+    EXPECT_EQ(other->DefaultDatabase(), "Korvane_Interfases");
     EXPECT_EQ(other->Execute("SELECT COUNT(*) FROM Depositos")->Fields(0).Value().toLong(), 10);
     other->Close();
     // A Jet text naming the database file.
