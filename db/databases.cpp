@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 static void InitDbResources() { Q_INIT_RESOURCE(db); }
@@ -41,7 +42,11 @@ void Describe(const QString& folder, const QString& name, const QString& descrip
                                            "INSERT INTO KORV_BASE (DESCRIPCION) VALUES ('%1')\nGO\n").arg(description));
 }
 
-QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+// Raises 75: what failed, and the system's reason `error` (the errno of the call that failed, read
+// before anything else could change it).
+[[noreturn]] void RaiseSystem(int error, const QString& what) {
+    vb::Raise(75, what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
+}
 
 // The database file at the path, opened (created when missing, never removed) and set to WAL mode.
 void OpenEmpty(const QString& path) {
@@ -77,16 +82,20 @@ void FillInterface(const QString& folder, bool demo) {
 // descriptor opened when it was made, never through its name.
 void LinkWhole(const QString& folder, const QString& name, const std::function<void(const QString&)>& fill) {
     QByteArray apart = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".korvane-nuevo-XXXXXX")));
-    if (!::mkdtemp(apart.data())) vb::Raise(75, QStringLiteral("Cannot create a folder in %1: %2").arg(folder, SystemError()));
+    if (!::mkdtemp(apart.data())) {
+        const int error = errno;
+        RaiseSystem(error, QStringLiteral("Cannot create a folder in ") + folder);
+    }
     const int fd = ::open(apart.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int openError = errno;
     vb::ScopeGuard removeApart([&] {
         if (fd >= 0) {
             vb::EmptyFolder(fd);
             ::close(fd);
         }
-        ::rmdir(apart.constData());   // never follows a link
+        ::rmdir(apart.constData());   // an empty folder; never follows a link
     });
-    if (fd < 0) vb::Raise(75, QStringLiteral("Cannot open the folder %1: %2").arg(QFile::decodeName(apart), SystemError()));
+    if (fd < 0) RaiseSystem(openError, QStringLiteral("Cannot open the folder ") + QFile::decodeName(apart));
     const QString made = QDir(QFile::decodeName(apart)).filePath(name + QStringLiteral(".sqlite"));
     OpenEmpty(made);
     fill(QFile::decodeName(apart));
@@ -101,14 +110,15 @@ void LinkWhole(const QString& folder, const QString& name, const std::function<v
     const QByteArray target = QFile::encodeName(QDir(folder).filePath(name + QStringLiteral(".sqlite")));
     const int madeFd = ::openat(fd, file.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     const bool synced = madeFd >= 0 && ::fsync(madeFd) == 0;
+    const int syncError = errno;
     if (madeFd >= 0) ::close(madeFd);
-    if (!synced) vb::Raise(75, QStringLiteral("Cannot write the database %1: %2").arg(made, SystemError()));
+    if (!synced) RaiseSystem(syncError, QStringLiteral("Cannot write the database ") + made);
     // A link never replaces a file; where the file system has no links, a rename that never does.
     int named = ::linkat(fd, file.constData(), AT_FDCWD, target.constData(), 0);
-    if (named != 0 && (errno == EPERM || errno == EOPNOTSUPP))
+    if (named != 0 && (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS))
         named = ::renameat2(fd, file.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
-    if (named != 0 && errno != EEXIST)
-        vb::Raise(75, QStringLiteral("Cannot create the database %1: %2").arg(QFile::decodeName(target), SystemError()));
+    const int nameError = errno;
+    if (named != 0 && nameError != EEXIST) RaiseSystem(nameError, QStringLiteral("Cannot create the database ") + QFile::decodeName(target));
     // The new name on the disk too.
     const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -122,17 +132,19 @@ void LinkWhole(const QString& folder, const QString& name, const std::function<v
 QStringList DatabaseFiles(const QString& folder, const QString& name) {
     const QString archivo = name + QStringLiteral(".sqlite");
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir && errno == ENOENT) return {};
-    if (!dir) vb::Raise(75, QStringLiteral("Cannot list the folder %1: %2").arg(folder, SystemError()));
+    int error = errno;
+    if (!dir && error == ENOENT) return {};
     QStringList r;
-    errno = 0;
-    while (const dirent* e = ::readdir(dir)) {
+    while (dir) {
+        errno = 0;
+        const dirent* e = ::readdir(dir);
+        error = errno;
+        if (!e) break;
         const QString f = QFile::decodeName(e->d_name);
         if (f.compare(archivo, Qt::CaseInsensitive) == 0) r << f;
     }
-    const int listing = errno;
-    ::closedir(dir);
-    if (listing != 0) vb::Raise(75, QStringLiteral("Cannot list the folder %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(listing))));
+    if (dir) ::closedir(dir);
+    if (!dir || error != 0) RaiseSystem(error, QStringLiteral("Cannot list the folder ") + folder);
     return r;
 }
 
@@ -192,10 +204,16 @@ void CreateDemo(const QString& folder) {
 
 void CreateMissingDemo(const QString& folder) {
     if (!QDir().mkpath(folder)) vb::Raise(vb::kErrPathNotFound, QStringLiteral("Cannot create the folder ") + folder);
-    if (DatabaseFiles(folder, kHeadOfficeName).isEmpty())
-        LinkWhole(folder, kHeadOfficeName, [](const QString& apart) { FillHeadOffice(apart, kHeadOfficeName, true); });
-    if (DatabaseFiles(folder, kInterfaceName).isEmpty())
-        LinkWhole(folder, kInterfaceName, [](const QString& apart) { FillInterface(apart, true); });
+    const bool headOffice = DatabaseFiles(folder, kHeadOfficeName).isEmpty();
+    const bool interface = DatabaseFiles(folder, kInterfaceName).isEmpty();
+    // A file is made through names in the folder: where anyone may rename them (a folder anyone may
+    // write, without the sticky bit), none is made.
+    struct stat st {};
+    if ((headOffice || interface) && ::stat(QFile::encodeName(folder).constData(), &st) == 0 && (st.st_mode & S_IWOTH) &&
+        !(st.st_mode & S_ISVTX))
+        vb::Raise(75, QStringLiteral("Anyone may write the folder %1: no demo file is made there").arg(folder));
+    if (headOffice) LinkWhole(folder, kHeadOfficeName, [](const QString& apart) { FillHeadOffice(apart, kHeadOfficeName, true); });
+    if (interface) LinkWhole(folder, kInterfaceName, [](const QString& apart) { FillInterface(apart, true); });
 }
 
 QString ConnectionText(const QString& folder, const QString& name, const QString& user, const QString& password) {

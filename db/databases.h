@@ -24,8 +24,9 @@ void CreateDemo(const QString& folder);
 // letters) is there, and never over one. A file is built whole in a new folder of its own inside
 // `folder` (".korvane-nuevo-XXXXXX"), then linked under its name, which fails rather than replace a
 // file, and that folder removed: a start killed meanwhile leaves no file of that name, only such a
-// folder, which later starts leave alone. Raises vb::Error when the folder cannot be listed or a
-// file cannot be made.
+// folder, which later starts leave alone. Raises vb::Error when the folder cannot be listed, when a
+// file is missing from a folder anyone may write without the sticky bit (anyone could rename what is
+// made there), or when a file cannot be made.
 void CreateMissingDemo(const QString& folder);
 
 // The files of the folder named <name>.sqlite in any letters (those CreateEmpty replaces); none

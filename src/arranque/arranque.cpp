@@ -62,12 +62,13 @@ bool CreaCarpetaDeCapturas(Inicio& inicio) {
 }
 
 // The picture run's own folder emptied through what was opened when it was made, the current folder
-// moved out of it first, then removed if its name still gives that folder (rmdir never follows a
+// moved out of it first, then its name removed when it names an empty folder (rmdir never follows a
 // link); nothing else is touched.
 void QuitaCarpetaDeCapturas(const Inicio& inicio) {
     if (!inicio.carpetaCapturasAbierta) return;
     QDir::setCurrent(inicio.capturas);
-    vb::EmptyFolder(inicio.carpetaCapturasAbierta->fd());
+    if (!vb::EmptyFolder(inicio.carpetaCapturasAbierta->fd()))
+        std::fprintf(stderr, "no se pudo vaciar la carpeta %s\n", qPrintable(inicio.carpetaCapturas));
     ::rmdir(QFile::encodeName(inicio.carpetaCapturas).constData());
 }
 

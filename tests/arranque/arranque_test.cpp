@@ -39,9 +39,9 @@ namespace {
 TEST(ArranqueHijo, PreparaLaDemo) {
     const QStringList pide = qEnvironmentVariable("KORV_ARRANQUE_DEMO").split(u'|');
     if (pide.size() != 3) GTEST_SKIP() << "run by ArranqueTest in a process of its own";
-    const rlimit limite{pide[1].toULongLong(), pide[1].toULongLong()};
+    const rlimit limite{pide[1].toULongLong(), pide[1].toULongLong()}, sinVolcado{0, 0};
     if ((::getuid() == 0 && (::setgid(pide[2].toUInt()) != 0 || ::setuid(pide[2].toUInt()) != 0)) ||
-        (limite.rlim_cur > 0 && ::setrlimit(RLIMIT_FSIZE, &limite) != 0))
+        (limite.rlim_cur > 0 && (::setrlimit(RLIMIT_FSIZE, &limite) != 0 || ::setrlimit(RLIMIT_CORE, &sinVolcado) != 0)))
         ::_exit(4);
     std::optional<arranque::Inicio> inicio = arranque::LeeLinea({QStringLiteral("--demo"), pide[0]});
     std::fflush(stderr);
@@ -260,9 +260,12 @@ TEST_F(ArranqueTest, ADemoStartThatCannotFinishLosesNothing) {
                 ::chmod(ruta.constData(), 0300) == 0);
     QString salida;
     EXPECT_EQ(DemoAparte(d, 0, nadie, &salida), 3);
-    EXPECT_TRUE(salida.contains(d)) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("Cannot list the folder ") + d)) << salida.toStdString();
     ASSERT_EQ(::chmod(ruta.constData(), 0700), 0);
     EXPECT_EQ(Filas(d, db::kHeadOfficeName, QStringLiteral("GUARDADA")), 0);   // the table is there
+    // Nothing is made in a folder anyone may write, where anyone could rename what is made.
+    ASSERT_TRUE(QDir().mkpath(tmp.file(QStringLiteral("abierta"))) && ::chmod(QFile::encodeName(tmp.file(QStringLiteral("abierta"))).constData(), 0777) == 0);
+    EXPECT_EQ(testsupport::ErrorNumberOf([&] { db::CreateMissingDemo(tmp.file(QStringLiteral("abierta"))); }), 75);
 }
 
 // A picture run whose pictures' folder holds the demo folder (`--demo P/demo --capturas P`) works

@@ -132,7 +132,7 @@ bool EmptyFolder(int descriptor) {
     // The names first (a listing's own descriptor, rewound: a dup shares its position), then each
     // removed through the folder's descriptor.
     std::vector<std::string> names;
-    const int listing = ::dup(descriptor);
+    const int listing = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
     if (!dir) {
         if (listing >= 0) ::close(listing);
