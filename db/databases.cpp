@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sqlite3.h>
@@ -95,10 +94,11 @@ void LinkWhole(const QString& folder, const QString& name, const std::function<v
         }
         ::rmdir(apart.constData());   // an empty folder; never follows a link
     });
-    if (fd < 0) RaiseSystem(openError, QStringLiteral("Cannot open the folder ") + QFile::decodeName(apart));
-    const QString made = QDir(QFile::decodeName(apart)).filePath(name + QStringLiteral(".sqlite"));
+    const QString apartPath = QFile::decodeName(apart);
+    if (fd < 0) RaiseSystem(openError, QStringLiteral("Cannot open the folder ") + apartPath);
+    const QString made = QDir(apartPath).filePath(name + QStringLiteral(".sqlite"));
     OpenEmpty(made);
-    fill(QFile::decodeName(apart));
+    fill(apartPath);
     // What the engine still holds in its log goes into the file, and the file to the disk, before
     // the file has its name: the file alone is then the whole database.
     sqlite3* handle = nullptr;
@@ -131,20 +131,18 @@ void LinkWhole(const QString& folder, const QString& name, const std::function<v
 
 QStringList DatabaseFiles(const QString& folder, const QString& name) {
     const QString archivo = name + QStringLiteral(".sqlite");
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    int error = errno;
-    if (!dir && error == ENOENT) return {};
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return {};
+    std::vector<std::string> names;
+    const bool listed = fd >= 0 && vb::FolderNames(fd, names);
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    if (!listed) RaiseSystem(error, QStringLiteral("Cannot list the folder ") + folder);
     QStringList r;
-    while (dir) {
-        errno = 0;
-        const dirent* e = ::readdir(dir);
-        error = errno;
-        if (!e) break;
-        const QString f = QFile::decodeName(e->d_name);
+    for (const std::string& entrada : names) {
+        const QString f = QFile::decodeName(entrada.c_str());
         if (f.compare(archivo, Qt::CaseInsensitive) == 0) r << f;
     }
-    if (dir) ::closedir(dir);
-    if (!dir || error != 0) RaiseSystem(error, QStringLiteral("Cannot list the folder ") + folder);
     return r;
 }
 

@@ -60,6 +60,32 @@ QString PalabraRespuesta(int respuesta) {
 
 QString ArchivoErroresPredeterminado() { return UtilTexto().AgregaBarra(vb::App().path) + QStringLiteral("XKERR.LOG"); }
 
+int PreguntaError(const vb::Error& error, std::optional<int> botones, const std::optional<QString>& rutina,
+                  const QString& archivoLog) {
+    if (error.number() == 0) return 0;
+    if (error.number() == vb::kHrCanceled) return vb::kAbort;   // Anular, pressed while waiting
+
+    QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.number()) +
+                      QStringLiteral(") ") + vb::Trim(error.description());
+    const QString parteRutina = rutina ? QStringLiteral(" - ") + *rutina : QString();
+    // An error raised by the program itself (not by a provider or a component) names the program
+    // as its source, as the runtime does.
+    const QString origen = error.source().isEmpty() ? vb::App().title : error.source();
+    QString titulo = origen + parteRutina + QStringLiteral(" Aviso al operador!!! ");
+    int estilo = botones.value_or(kBotonesPredeterminados);
+    // Another station's work outlasted the wait: its own words, to wait again or give up (a caller
+    // that offers no retry keeps its buttons).
+    if (error.number() == vb::kHrTimeout) {
+        mensaje = vb::Trim(error.description());
+        titulo = QStringLiteral("Aviso al operador");
+        const int set = estilo & 0x0F;
+        if (set == ui::vbAbortRetryIgnore || set == ui::vbRetryCancel || set == ui::vbRetryAbort)
+            estilo = ui::vbRetryAbort + ui::vbExclamation;
+    }
+
+    return PreguntaAnotada(mensaje, estilo, titulo, parteRutina, archivoLog);
+}
+
 int PreguntaAnotada(const QString& mensaje, int botones, const QString& titulo, const QString& rutina,
                     const QString& archivoLog) {
     int respuesta = 0;
@@ -90,32 +116,6 @@ int PreguntaAnotada(const QString& mensaje, int botones, const QString& titulo, 
         // A log that cannot be written loses the line; the answer still counts.
     }
     return respuesta;
-}
-
-int PreguntaError(const vb::Error& error, std::optional<int> botones, const std::optional<QString>& rutina,
-                  const QString& archivoLog) {
-    if (error.number() == 0) return 0;
-    if (error.number() == vb::kHrCanceled) return vb::kAbort;   // Anular, pressed while waiting
-
-    QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.number()) +
-                      QStringLiteral(") ") + vb::Trim(error.description());
-    const QString parteRutina = rutina ? QStringLiteral(" - ") + *rutina : QString();
-    // An error raised by the program itself (not by a provider or a component) names the program
-    // as its source, as the runtime does.
-    const QString origen = error.source().isEmpty() ? vb::App().title : error.source();
-    QString titulo = origen + parteRutina + QStringLiteral(" Aviso al operador!!! ");
-    int estilo = botones.value_or(kBotonesPredeterminados);
-    // Another station's work outlasted the wait: its own words, to wait again or give up (a caller
-    // that offers no retry keeps its buttons).
-    if (error.number() == vb::kHrTimeout) {
-        mensaje = vb::Trim(error.description());
-        titulo = QStringLiteral("Aviso al operador");
-        const int set = estilo & 0x0F;
-        if (set == ui::vbAbortRetryIgnore || set == ui::vbRetryCancel || set == ui::vbRetryAbort)
-            estilo = ui::vbRetryAbort + ui::vbExclamation;
-    }
-
-    return PreguntaAnotada(mensaje, estilo, titulo, parteRutina, archivoLog);
 }
 
 void AvisaErrorSinTratar(const vb::Error& error) { PreguntaError(error, ui::vbOKOnly + ui::vbCritical, std::nullopt); }

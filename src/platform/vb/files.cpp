@@ -6,9 +6,8 @@
 #include <array>
 #include <dirent.h>
 #include <fcntl.h>
-#include <string>
+#include <cerrno>
 #include <unistd.h>
-#include <vector>
 
 namespace vb {
 
@@ -128,22 +127,33 @@ bool AppendLine(int descriptor, const QString& line) {
            Append(file, line);
 }
 
-bool EmptyFolder(int descriptor) {
-    // The names first (a listing's own descriptor, rewound: a dup shares its position), then each
-    // removed through the folder's descriptor.
-    std::vector<std::string> names;
+bool FolderNames(int descriptor, std::vector<std::string>& names) {
+    // A listing's own descriptor, rewound: a duplicate shares its position.
     const int listing = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
     if (!dir) {
+        const int error = errno;
         if (listing >= 0) ::close(listing);
+        errno = error;
         return false;
     }
     ::rewinddir(dir);
-    while (const dirent* e = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(dir);
+        if (!e) break;
         const std::string name = e->d_name;
         if (name != "." && name != "..") names.push_back(name);
     }
+    const int error = errno;   // 0 at the listing's end
     ::closedir(dir);
+    errno = error;
+    return error == 0;
+}
+
+bool EmptyFolder(int descriptor) {
+    std::vector<std::string> names;
+    if (!FolderNames(descriptor, names)) return false;
     bool ok = true;
     for (const std::string& name : names) {
         if (::unlinkat(descriptor, name.c_str(), 0) == 0) continue;   // a file, or a link itself

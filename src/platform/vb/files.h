@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vb {
 
@@ -47,6 +49,10 @@ private:
 bool AppendLine(const QString& path, const QString& line);
 // The same on a file the caller opened for appending (the descriptor stays open).
 bool AppendLine(int descriptor, const QString& line);
+
+// The names in the folder the descriptor opened, "." and ".." left out, read through a duplicate of
+// the descriptor (which stays open). False, with errno set, when the folder cannot be listed.
+bool FolderNames(int descriptor, std::vector<std::string>& names);
 
 // Removes everything inside the folder the descriptor opened, through that descriptor and those of
 // its subfolders, never following a symbolic link (a link is removed, not what it names): what the
