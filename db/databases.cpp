@@ -1,6 +1,7 @@
 #include "db/databases.h"
 
 #include "platform/ado/ado.h"
+#include "platform/ado/sqlite_files.h"
 #include "platform/vb/error.h"
 #include "platform/vb/files.h"
 #include "platform/vb/scope_guard.h"
@@ -47,13 +48,15 @@ void Describe(const QString& folder, const QString& name, const QString& descrip
     vb::Raise(75, what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// The database file at the path, opened (created when missing, never removed) and set to WAL mode.
-void OpenEmpty(const QString& path) {
+// The database file at the path, opened (created when missing, never removed) and set to WAL mode;
+// `shown` names it in the failure.
+void OpenEmpty(const QString& path, const QString& shown) {
     sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const QByteArray file = QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(file.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, ado::sqlite::FileSystem(file.constData()));
     if (rc == SQLITE_OK) sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_close_v2(handle);
-    if (rc != SQLITE_OK) vb::Raise(vb::kErrPathNotFound, QStringLiteral("Cannot create the database ") + path);
+    if (rc != SQLITE_OK) vb::Raise(vb::kErrPathNotFound, QStringLiteral("Cannot create the database ") + shown);
 }
 
 // The head-office schema in parts: the first half's tables, then those of the voucher engine
@@ -75,75 +78,110 @@ void FillInterface(const QString& folder, bool demo) {
     if (demo) RunScript(folder, kInterfaceName, ReadResource(QStringLiteral("korvane_interfases_demo.sql")));
 }
 
-// <folder>/<name>.sqlite built whole apart by `fill`, in a new folder of its own inside `folder`
-// (the same file system), then linked under its name: a link never replaces a file, so one that
-// appeared meanwhile is kept and this one dropped. The folder apart is emptied through the
-// descriptor opened when it was made, never through its name.
-void LinkWhole(const QString& folder, const QString& name, const std::function<void(const QString&)>& fill) {
-    QByteArray apart = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".korvane-nuevo-XXXXXX")));
-    if (!::mkdtemp(apart.data())) {
+// <name>.sqlite of the opened folder (`shown` names it) built whole apart by `fill`, in a new folder
+// of its own inside it (the same file system), then linked under its name: a link never replaces a
+// file, so one that appeared meanwhile is kept and this one dropped. That folder is made and filled
+// through the opened folder's descriptor, then its own (the engine is given the path through it),
+// never through a name another user of the folder could point elsewhere meanwhile; it is emptied
+// through its descriptor too.
+void LinkWhole(int folder, const QString& shown, const QString& name, const std::function<void(const QString&)>& fill) {
+    QByteArray apartName;
+    const vb::Descriptor fd(vb::MakeNewFolder(folder, ".korvane-nuevo-", apartName));
+    struct stat apartStat {};
+    if (!fd || ::fstat(fd.get(), &apartStat) != 0) {
         const int error = errno;
-        RaiseSystem(error, QStringLiteral("Cannot create a folder in ") + folder);
+        RaiseSystem(error, QStringLiteral("Cannot create a folder of its own in ") + shown);
     }
-    const int fd = ::open(apart.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int openError = errno;
     vb::ScopeGuard removeApart([&] {
-        if (fd >= 0) {
-            vb::EmptyFolder(fd);
-            ::close(fd);
-        }
-        ::rmdir(apart.constData());   // an empty folder; never follows a link
+        vb::EmptyFolder(fd.get());
+        struct stat named {};   // its name, while it still names that folder (never a link)
+        if (::fstatat(folder, apartName.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == apartStat.st_dev &&
+            named.st_ino == apartStat.st_ino)
+            ::unlinkat(folder, apartName.constData(), AT_REMOVEDIR);
     });
-    const QString apartPath = QFile::decodeName(apart);
-    if (fd < 0) RaiseSystem(openError, QStringLiteral("Cannot open the folder ") + apartPath);
-    const QString made = QDir(apartPath).filePath(name + QStringLiteral(".sqlite"));
-    OpenEmpty(made);
-    fill(apartPath);
+    const QString apartShown = QDir(shown).filePath(QFile::decodeName(apartName));
+    const QString apartPath = QFile::decodeName(vb::ThroughDescriptor(fd.get()));
+    const QString fileName = name + QStringLiteral(".sqlite");
+    const QString madePath = QDir(apartPath).filePath(fileName), madeShown = QDir(apartShown).filePath(fileName);
+    OpenEmpty(madePath, madeShown);
+    try {
+        fill(apartPath);
+    } catch (const vb::Error& e) {   // named as the operator knows the folder
+        vb::Raise(e.number(), QString(e.description()).replace(apartPath, apartShown), e.source());
+    }
     // What the engine still holds in its log goes into the file, and the file to the disk, before
     // the file has its name: the file alone is then the whole database.
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(made).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray madeFile = QFile::encodeName(madePath);
+    int rc = sqlite3_open_v2(madeFile.constData(), &handle, SQLITE_OPEN_READWRITE, ado::sqlite::FileSystem(madeFile.constData()));
     if (rc == SQLITE_OK) rc = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_close_v2(handle);
-    if (rc != SQLITE_OK) vb::Raise(75, QStringLiteral("Cannot complete the database ") + made);
-    const QByteArray file = QFile::encodeName(name + QStringLiteral(".sqlite"));
-    const QByteArray target = QFile::encodeName(QDir(folder).filePath(name + QStringLiteral(".sqlite")));
-    const int madeFd = ::openat(fd, file.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (rc != SQLITE_OK) vb::Raise(75, QStringLiteral("Cannot complete the database ") + madeShown);
+    const QByteArray file = QFile::encodeName(fileName);
+    const int madeFd = ::openat(fd.get(), file.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     const bool synced = madeFd >= 0 && ::fsync(madeFd) == 0;
     const int syncError = errno;
     if (madeFd >= 0) ::close(madeFd);
-    if (!synced) RaiseSystem(syncError, QStringLiteral("Cannot write the database ") + made);
+    if (!synced) RaiseSystem(syncError, QStringLiteral("Cannot write the database ") + madeShown);
     // A link never replaces a file; where the file system has no links, a rename that never does.
-    int named = ::linkat(fd, file.constData(), AT_FDCWD, target.constData(), 0);
+    int named = ::linkat(fd.get(), file.constData(), folder, file.constData(), 0);
     if (named != 0 && (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS))
-        named = ::renameat2(fd, file.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+        named = ::renameat2(fd.get(), file.constData(), folder, file.constData(), RENAME_NOREPLACE);
     const int nameError = errno;
-    if (named != 0 && nameError != EEXIST) RaiseSystem(nameError, QStringLiteral("Cannot create the database ") + QFile::decodeName(target));
-    // The new name on the disk too.
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    if (named != 0 && nameError != EEXIST) RaiseSystem(nameError, QStringLiteral("Cannot create the database ") + QDir(shown).filePath(fileName));
+    ::fsync(folder);   // the new name on the disk too
+}
+
+// The folder's entries named <name>.sqlite in any letters.
+QStringList Named(const std::vector<std::string>& entries, const QString& name) {
+    const QString file = name + QStringLiteral(".sqlite");
+    QStringList r;
+    for (const std::string& entry : entries) {
+        const QString f = QFile::decodeName(entry.c_str());
+        if (f.compare(file, Qt::CaseInsensitive) == 0) r << f;
+    }
+    return r;
+}
+
+// The folder's entries, listed through its descriptor; `shown` names it in the failure.
+std::vector<std::string> Entries(int folder, const QString& shown) {
+    std::vector<std::string> names;
+    if (!vb::FolderNames(folder, names)) {
+        const int error = errno;
+        RaiseSystem(error, QStringLiteral("Cannot list the folder ") + shown);
+    }
+    return names;
+}
+
+// In a folder another user may write, a demo file (or its log, journal or shared-memory file) that is
+// not the user's own regular file is refused, never opened: anyone who may write there could have
+// put a file of theirs, or a link to a database of the user's, under that name.
+void RefuseOthersFiles(int folder, const QString& shown, const std::vector<std::string>& entries) {
+    for (const std::string& entry : entries) {
+        const QString f = QFile::decodeName(entry.c_str());
+        bool demo = false;
+        for (const QString& name : {kHeadOfficeName, kInterfaceName})
+            for (const char* part : {"", "-wal", "-shm", "-journal"})
+                demo = demo || f.compare(name + QStringLiteral(".sqlite") + QLatin1String(part), Qt::CaseInsensitive) == 0;
+        struct stat st {};
+        if (!demo) continue;
+        if (::fstatat(folder, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ? errno == ENOENT : S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            continue;   // gone since the listing (a log its connection removed), or the user's own file
+        vb::Raise(75, QStringLiteral("%1 is %2: in a folder others may write, only a demo file of your own is used")
+                          .arg(QDir(shown).filePath(f), S_ISLNK(st.st_mode) ? QStringLiteral("a link") : QStringLiteral("not a file of yours")));
     }
 }
 
 }  // namespace
 
 QStringList DatabaseFiles(const QString& folder, const QString& name) {
-    const QString archivo = name + QStringLiteral(".sqlite");
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) return {};
-    std::vector<std::string> names;
-    const bool listed = fd >= 0 && vb::FolderNames(fd, names);
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    if (!listed) RaiseSystem(error, QStringLiteral("Cannot list the folder ") + folder);
-    QStringList r;
-    for (const std::string& entrada : names) {
-        const QString f = QFile::decodeName(entrada.c_str());
-        if (f.compare(archivo, Qt::CaseInsensitive) == 0) r << f;
+    const vb::Descriptor fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd && errno == ENOENT) return {};
+    if (!fd) {
+        const int error = errno;
+        RaiseSystem(error, QStringLiteral("Cannot list the folder ") + folder);
     }
-    return r;
+    return Named(Entries(fd.get(), folder), name);
 }
 
 QString CreateEmpty(const QString& folder, const QString& name) {
@@ -152,7 +190,7 @@ QString CreateEmpty(const QString& folder, const QString& name) {
     // Remove any file of the same name in another case, so that the name finds this one.
     for (const QString& f : DatabaseFiles(folder, name)) RemoveDatabaseFiles(QDir(folder).filePath(f));
     RemoveDatabaseFiles(path);
-    OpenEmpty(path);
+    OpenEmpty(path, path);
     return path;
 }
 
@@ -202,16 +240,27 @@ void CreateDemo(const QString& folder) {
 
 void CreateMissingDemo(const QString& folder) {
     if (!QDir().mkpath(folder)) vb::Raise(vb::kErrPathNotFound, QStringLiteral("Cannot create the folder ") + folder);
-    const bool headOffice = DatabaseFiles(folder, kHeadOfficeName).isEmpty();
-    const bool interface = DatabaseFiles(folder, kInterfaceName).isEmpty();
-    // A file is made through names in the folder: where anyone may rename them (a folder anyone may
-    // write, without the sticky bit), none is made.
+    // Opened once: what is checked, read and made below goes through what was opened.
+    const vb::Descriptor opened(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat st {};
-    if ((headOffice || interface) && ::stat(QFile::encodeName(folder).constData(), &st) == 0 && (st.st_mode & S_IWOTH) &&
-        !(st.st_mode & S_ISVTX))
+    if (!opened || ::fstat(opened.get(), &st) != 0) {
+        const int error = errno;
+        RaiseSystem(error, QStringLiteral("Cannot list the folder ") + folder);
+    }
+    const std::vector<std::string> entries = Entries(opened.get(), folder);
+    const bool headOffice = Named(entries, kHeadOfficeName).isEmpty();
+    const bool interface = Named(entries, kInterfaceName).isEmpty();
+    // Where anyone may rename what is in the folder (anyone may write it, without the sticky bit),
+    // anyone could put another file in the place of one made there before it is used: none is made.
+    if ((headOffice || interface) && (st.st_mode & S_IWOTH) && !(st.st_mode & S_ISVTX))
         vb::Raise(75, QStringLiteral("Anyone may write the folder %1: no demo file is made there").arg(folder));
-    if (headOffice) LinkWhole(folder, kHeadOfficeName, [](const QString& apart) { FillHeadOffice(apart, kHeadOfficeName, true); });
-    if (interface) LinkWhole(folder, kInterfaceName, [](const QString& apart) { FillInterface(apart, true); });
+    if (headOffice)
+        LinkWhole(opened.get(), folder, kHeadOfficeName, [](const QString& apart) { FillHeadOffice(apart, kHeadOfficeName, true); });
+    if (interface) LinkWhole(opened.get(), folder, kInterfaceName, [](const QString& apart) { FillInterface(apart, true); });
+    // The files as they are now, after the build: in a folder another user owns (root aside) or may
+    // write, one may have been put under a demo file's name meanwhile, where a link keeps it.
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) || (st.st_uid != ::geteuid() && st.st_uid != 0))
+        RefuseOthersFiles(opened.get(), folder, Entries(opened.get(), folder));
 }
 
 QString ConnectionText(const QString& folder, const QString& name, const QString& user, const QString& password) {

@@ -21,12 +21,15 @@ QString CreateInterface(const QString& folder, bool demo = true);
 void CreateDemo(const QString& folder);
 
 // The same for a demo start: each of the two files made only when no file of its name (in any
-// letters) is there, and never over one. A file is built whole in a new folder of its own inside
-// `folder` (".korvane-nuevo-XXXXXX"), then linked under its name, which fails rather than replace a
-// file, and that folder removed: a start killed meanwhile leaves no file of that name, only such a
-// folder, which later starts leave alone. Raises vb::Error when the folder cannot be listed, when a
-// file is missing from a folder anyone may write without the sticky bit (anyone could rename what is
-// made there), or when a file cannot be made.
+// letters) is there, and never over one. The folder is opened once and everything below goes
+// through that descriptor. A file is built whole in a new folder of its own inside `folder`
+// (".korvane-nuevo-XXXXXX", reached through its own descriptor, the engine included), then linked
+// under its name, which fails rather than replace a file, and that folder removed: a start killed
+// meanwhile leaves no file of that name, only such a folder, which later starts leave alone.
+// Raises vb::Error when the folder cannot be listed, when a file is missing from a folder anyone may
+// write without the sticky bit (anyone could put another in its place before it is used), when a
+// file cannot be made, or when, in a folder another user owns (root aside) or may write, a demo
+// file there after the build (or its -wal, -shm or -journal) is a link or another user's file.
 void CreateMissingDemo(const QString& folder);
 
 // The files of the folder named <name>.sqlite in any letters (those CreateEmpty replaces); none

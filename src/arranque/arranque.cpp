@@ -9,7 +9,6 @@
 #include "platform/ui/guarded_application.h"
 #include "platform/ui/prompter.h"
 #include "platform/utillib/error_box.h"
-#include "platform/utillib/info_estacion.h"
 #include "platform/vb/app.h"
 #include "platform/vb/error.h"
 #include "platform/vb/files.h"
@@ -21,6 +20,7 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace arranque {
@@ -35,41 +35,45 @@ void Uso() {
 
 // The demo databases in the folder, each made only when no file of its name (in any letters, as the
 // provider opens it) is there: such a file is the operator's (what was sent and received into it)
-// and is never replaced.
-bool CreaDemo(const QString& carpeta) {
+// and is never replaced. A refusal is written to the standard error output and, `enCaja`, shown.
+bool CreaDemo(const QString& carpeta, bool enCaja) {
     try {
         db::CreateMissingDemo(carpeta);
         return true;
     } catch (const vb::Error& e) {
-        std::fprintf(stderr, "no se pudieron crear las bases de demostración en %s: %s\n", qPrintable(carpeta),
-                     qPrintable(e.description()));
+        const QString texto = QStringLiteral("no se pudieron preparar las bases de demostración en %1: %2").arg(carpeta, e.description());
+        std::fprintf(stderr, "%s\n", qPrintable(texto));
+        if (enCaja) ui::MsgBox(texto, ui::vbCritical);
         return false;
     }
 }
 
-// A new folder of the picture run's own inside the pictures' folder: mkdtemp makes it, so it is
-// never the demo folder nor any folder that was there before; opened at once and checked (the
-// user's own, not a link), and made the current folder through what was opened.
+// A new folder of the picture run's own inside the pictures' folder, both through what was opened:
+// the pictures' folder once, then the new one (vb::MakeNewFolder: never the demo folder nor any
+// folder that was there before), made the current folder through its descriptor.
 bool CreaCarpetaDeCapturas(Inicio& inicio) {
     if (!QDir().mkpath(inicio.capturas)) return false;
-    QByteArray plantilla = QFile::encodeName(QDir(inicio.capturas).filePath(QStringLiteral("korvane-capturas-XXXXXX")));
-    if (!::mkdtemp(plantilla.data())) return false;
-    inicio.carpetaCapturas = QFile::decodeName(plantilla);
-    auto abierta = std::make_shared<const utillib::CarpetaPropia>(inicio.carpetaCapturas);
-    if (!abierta->propia()) return false;
-    inicio.carpetaCapturasAbierta = std::move(abierta);
-    return ::fchdir(inicio.carpetaCapturasAbierta->fd()) == 0;
+    inicio.capturasAbierta = std::make_shared<const vb::Descriptor>(
+        ::open(QFile::encodeName(inicio.capturas).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!*inicio.capturasAbierta) return false;
+    QByteArray nombre;
+    auto propia = std::make_shared<const vb::Descriptor>(vb::MakeNewFolder(inicio.capturasAbierta->get(), "korvane-capturas-", nombre));
+    if (!*propia) return false;
+    inicio.carpetaCapturas = QDir(inicio.capturas).filePath(QFile::decodeName(nombre));
+    inicio.carpetaCapturasAbierta = std::move(propia);
+    return ::fchdir(inicio.carpetaCapturasAbierta->get()) == 0;
 }
 
 // The picture run's own folder emptied through what was opened when it was made, the current folder
-// moved out of it first, then its name removed when it names an empty folder (rmdir never follows a
-// link); nothing else is touched.
+// moved out of it first, then its name in the pictures' folder removed when it names an empty folder
+// (never a link); nothing else is touched.
 void QuitaCarpetaDeCapturas(const Inicio& inicio) {
     if (!inicio.carpetaCapturasAbierta) return;
-    QDir::setCurrent(inicio.capturas);
-    if (!vb::EmptyFolder(inicio.carpetaCapturasAbierta->fd()))
+    const int capturas = inicio.capturasAbierta->get();
+    if (::fchdir(capturas) != 0) QDir::setCurrent(QDir::rootPath());
+    if (!vb::EmptyFolder(inicio.carpetaCapturasAbierta->get()))
         std::fprintf(stderr, "no se pudo vaciar la carpeta %s\n", qPrintable(inicio.carpetaCapturas));
-    ::rmdir(QFile::encodeName(inicio.carpetaCapturas).constData());
+    ::unlinkat(capturas, QFile::encodeName(QFileInfo(inicio.carpetaCapturas).fileName()).constData(), AT_REMOVEDIR);
 }
 
 QString ParametrosDemo(const QString& servidor) {
@@ -107,7 +111,7 @@ void Instala(ui::Prompter& cajas) {
 
 bool PreparaDemo(Inicio& inicio) {
     if (inicio.demo.isEmpty()) return true;
-    if (!CreaDemo(inicio.demo)) return false;
+    if (!CreaDemo(inicio.demo, inicio.capturas.isEmpty())) return false;
     QString servidor = inicio.demo;
     if (!inicio.capturas.isEmpty()) {
         if (!CreaCarpetaDeCapturas(inicio)) {
@@ -121,7 +125,7 @@ bool PreparaDemo(Inicio& inicio) {
         qputenv("TEMP", ".");
         vb::SetAppPath(QStringLiteral("."));
         servidor = QStringLiteral("./demo");
-        if (!CreaDemo(servidor)) {
+        if (!CreaDemo(servidor, false)) {
             QuitaCarpetaDeCapturas(inicio);
             return false;
         }
@@ -146,7 +150,7 @@ std::unique_ptr<main_window::FrmKorvane01> AbreVentana(const Inicio& inicio) {
 int Ejecuta(const Inicio& inicio, main_window::FrmKorvane01& ventana) {
     int rc = 0;
     if (!inicio.capturas.isEmpty()) {
-        rc = Capturas(ventana, inicio.capturas);
+        rc = Capturas(ventana, {inicio.capturas, inicio.capturasAbierta->get(), inicio.carpetaCapturasAbierta->get()});
         main_window::FrmKorvane01::SetFinPrograma([] {});
         ventana.hide();
         QuitaCarpetaDeCapturas(inicio);

@@ -28,8 +28,8 @@ class FrmKorvane01;
 namespace ui {
 class Prompter;
 }
-namespace utillib {
-class CarpetaPropia;
+namespace vb {
+class Descriptor;
 }
 
 namespace arranque {
@@ -38,13 +38,16 @@ struct Inicio {
     QString parametros;   // the parameter text start-up reads
     QString demo;         // the demo folder, absolute; empty: a start on the parameter text
     QString capturas;     // the pictures' folder, absolute; empty: none
+    // The pictures' folder as opened once: the run's own folder is made in it, and the pictures
+    // renamed into it, through that descriptor.
+    std::shared_ptr<const vb::Descriptor> capturasAbierta;
     // The picture run's own folder, new inside the pictures' folder, and what was opened when it
     // was made: the run's current folder, reached through that descriptor. Its copy of the demo
     // databases, its saved fields and its logs (the program folder) are named from the current
     // folder, and it is emptied through the descriptor when the run ends, never through its name,
     // which another user of the pictures' folder could point elsewhere.
     QString carpetaCapturas;
-    std::shared_ptr<const utillib::CarpetaPropia> carpetaCapturasAbierta;
+    std::shared_ptr<const vb::Descriptor> carpetaCapturasAbierta;
     // The interface database the window works on whatever its saved fields hold (a demo start:
     // the demo folder's own file); none: the saved fields serve.
     std::optional<QString> servidorInterfases;
@@ -61,10 +64,12 @@ std::optional<Inicio> LeeLinea(const QStringList& argumentos);
 void Instala(ui::Prompter& cajas);
 
 // For a demo start: the demo databases in its folder (each made whole when missing, never one that
-// is there replaced: db::CreateMissingDemo; with pictures, a fresh copy in a new folder of the
-// run's own inside the pictures' folder, which is then its current and program folder) and the
-// parameter text on them. False, with the reason written to the standard error output, when they
-// cannot be made or the folder cannot be listed. Nothing to do for any other start.
+// is there replaced, and in a folder others may write only the user's own files used:
+// db::CreateMissingDemo; with pictures, a fresh copy in a new folder of the run's own inside the
+// pictures' folder, which is then its current and program folder) and the parameter text on them.
+// False, with the reason written to the standard error output and, but for a picture run (which
+// never waits for an operator), shown in a box, when they cannot be made or used or the folder
+// cannot be listed. Nothing to do for any other start.
 bool PreparaDemo(Inicio& inicio);
 
 // The main window, loaded on the start's parameter text (core::SetLineaComando); nullptr when the

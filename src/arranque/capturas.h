@@ -13,7 +13,16 @@ class FrmKorvane01;
 
 namespace arranque {
 
-// Writes the pictures into `carpeta` with the window loaded; 0 when every one was taken.
-int Capturas(main_window::FrmKorvane01& ventana, const QString& carpeta);
+// Where the pictures go. Each is written whole in the run's own folder, then renamed into the
+// pictures' folder, both reached through the descriptors opened when the run began: a link that
+// another user of the pictures' folder put under a picture's name is replaced, never followed.
+struct DestinoCapturas {
+    QString carpeta;    // the pictures' folder, as the messages name it
+    int capturas = -1;  // its descriptor
+    int propia = -1;    // the run's own folder's
+};
+
+// Writes the pictures with the window loaded; 0 when every one was taken.
+int Capturas(main_window::FrmKorvane01& ventana, const DestinoCapturas& destino);
 
 }  // namespace arranque

@@ -109,26 +109,17 @@ constexpr mode_t kModoArchivo = 0600;   // only the user reads or writes a param
 bool EscribeArchivoPropio(const utillib::CarpetaPropia& carpeta, const QString& nombre, const QByteArray& contenido) {
     if (!carpeta.propia()) return false;
     const QByteArray destino = QFile::encodeName(nombre);
-    QByteArray temporal;
-    int fd = -1;
-    for (int intento = 0; fd < 0 && intento < 100; ++intento) {
-        temporal = destino + '.' + QByteArray::number(QRandomGenerator::system()->generate(), 36);
-        fd = ::openat(carpeta.fd(), temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kModoArchivo);
-        if (fd < 0 && errno != EEXIST) return false;
+    for (int intento = 0; intento < 100; ++intento) {
+        const QByteArray temporal = destino + '.' + QByteArray::number(QRandomGenerator::system()->generate(), 36);
+        if (!vb::WriteNewFile(carpeta.fd(), temporal.constData(), contenido, kModoArchivo)) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        if (::renameat(carpeta.fd(), temporal.constData(), carpeta.fd(), destino.constData()) == 0) return true;
+        ::unlinkat(carpeta.fd(), temporal.constData(), 0);
+        return false;
     }
-    if (fd < 0) return false;
-    bool escrito = ::fchmod(fd, kModoArchivo) == 0;   // the umask may have taken bits, never added any
-    for (qsizetype hecho = 0; escrito && hecho < contenido.size();) {
-        const ssize_t n = ::write(fd, contenido.constData() + hecho, static_cast<size_t>(contenido.size() - hecho));
-        if (n < 0 && errno == EINTR) continue;
-        escrito = n > 0;
-        if (escrito) hecho += n;
-    }
-    escrito = escrito && ::fsync(fd) == 0;
-    escrito = ::close(fd) == 0 && escrito;
-    escrito = escrito && ::renameat(carpeta.fd(), temporal.constData(), carpeta.fd(), destino.constData()) == 0;
-    if (!escrito) ::unlinkat(carpeta.fd(), temporal.constData(), 0);
-    return escrito;
+    return false;
 }
 
 // Record `numero` (from 1) of the open file; false when it is not there whole.

@@ -29,13 +29,15 @@
 #include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 // DemoAparte's child: a demo start as KORV_ARRANQUE_DEMO asks ("<folder>|<size its files may reach,
-// 0: any>|<user it starts as, when run as root>"); 0 when the demo was prepared, 3 when refused.
+// 0: any>|<user it starts as, when run as root>"); 0 when the demo was prepared, 3 when refused in a
+// box.
 TEST(ArranqueHijo, PreparaLaDemo) {
     const QStringList pide = qEnvironmentVariable("KORV_ARRANQUE_DEMO").split(u'|');
     if (pide.size() != 3) GTEST_SKIP() << "run by ArranqueTest in a process of its own";
@@ -44,8 +46,11 @@ TEST(ArranqueHijo, PreparaLaDemo) {
         (limite.rlim_cur > 0 && (::setrlimit(RLIMIT_FSIZE, &limite) != 0 || ::setrlimit(RLIMIT_CORE, &sinVolcado) != 0)))
         ::_exit(4);
     std::optional<arranque::Inicio> inicio = arranque::LeeLinea({QStringLiteral("--demo"), pide[0]});
+    ui::ScriptedPrompter caja;
+    caja.answer(vb::kOk, QStringLiteral("no se pudieron preparar las bases de demostración en ") + pide[0]);
+    const bool preparada = inicio && arranque::PreparaDemo(*inicio);
     std::fflush(stderr);
-    ::_exit(inicio && arranque::PreparaDemo(*inicio) ? 0 : 3);
+    ::_exit(preparada ? 0 : caja.exhausted() ? 3 : 5);
 }
 
 class ArranqueTest : public ::testing::Test {
@@ -228,15 +233,19 @@ TEST_F(ArranqueTest, EachDemoFolderSendsIntoItsOwnFiles) {
     EXPECT_GT(Filas(b, QStringLiteral("KORVANE_INTERFASES"), QStringLiteral("IMPONOVARTI")), 0);
 }
 
-// A first demo start killed while it makes the head office (a file of it may not pass 64 KiB)
-// leaves no part of a file under the demo files' names: the next start makes both, byte for byte a
-// fresh demo's. As an ordinary user, a demo folder that can be entered but not listed (0300) is
-// refused, naming it, and its head office keeps what was written into it; nothing is made in a
-// folder anyone may write.
+// A first demo start killed while it makes the head office (a file of it may not pass 64 KiB), and
+// one killed while it makes the interface file, leave no part of a file under the demo files'
+// names: the next start makes what is missing, byte for byte a fresh demo's. As an ordinary user, a
+// demo folder that can be entered but not listed (0300) is refused, naming it, in a box, and its
+// head office keeps what was written into it; nothing is made in a folder anyone may write.
 TEST_F(ArranqueTest, ADemoStartThatCannotFinishLosesNothing) {
     const QString fresca = tmp.file(QStringLiteral("fresca")), k = tmp.file(QStringLiteral("K"));
     db::CreateMissingDemo(fresca);
     EXPECT_EQ(DemoAparte(k, 65536, ::getuid()), -1);
+    db::CreateMissingDemo(k);
+    EXPECT_EQ(Huella(k), Huella(fresca));
+    ASSERT_TRUE(QFile::remove(k + QStringLiteral("/korvane_interfases.sqlite")));   // killed making the interface file
+    EXPECT_EQ(DemoAparte(k, 16384, ::getuid()), -1);
     db::CreateMissingDemo(k);
     EXPECT_EQ(Huella(k), Huella(fresca));
 
@@ -265,13 +274,87 @@ TEST_F(ArranqueTest, APictureRunTouchesOnlyItsOwnFolder) {
     std::optional<arranque::Inicio> antes = arranque::LeeLinea({QStringLiteral("--demo"), demo});
     ASSERT_TRUE(antes && arranque::PreparaDemo(*antes));
     const QStringList huella = Huella(demo);
-    const QString programa = vb::App().path;
+    // Links under pictures' names, to files of the demo folder; the caller's own current folder.
+    for (const QString& nombre : {QStringLiteral("main-window.png"), QStringLiteral("progress-50.png")})
+        ASSERT_TRUE(QFile::link(demo + QStringLiteral("/VOLMA.sqlite"), p + u'/' + nombre));
+    const QString programa = vb::App().path, llamador = tmp.file(QStringLiteral("llamador"));
+    ASSERT_TRUE(QDir().mkpath(llamador) && QDir::setCurrent(llamador));
     ASSERT_NO_FATAL_FAILURE(Arranca({QStringLiteral("--demo"), demo, QStringLiteral("--capturas"), p}));
     ASSERT_TRUE(QFile::rename(inicio->carpetaCapturas, movida) && QFile::link(demo, inicio->carpetaCapturas));
     EXPECT_EQ(arranque::Ejecuta(*inicio, *ventana), 0);
     EXPECT_EQ(Huella(demo), huella);
+    EXPECT_FALSE(QFileInfo(p + QStringLiteral("/main-window.png")).isSymLink());
     EXPECT_TRUE(QDir(movida).isEmpty());
-    EXPECT_TRUE(QDir(programa).isEmpty()) << qPrintable(QDir(programa).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' '));
+    for (const QString& vacia : {programa, llamador})
+        EXPECT_TRUE(QDir(vacia).isEmpty()) << qPrintable(QDir(vacia).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' '));
+}
+
+// A folder others may write, sticky or not, that holds the user's own demo files starts, and a sticky
+// one gets its missing files made. A link there (to the user's head office elsewhere), or another
+// user's file, is refused in a box that names it, before anything opens it; so is a link in a folder
+// another user owns.
+TEST_F(ArranqueTest, ASharedDemoFolderTakesOnlyTheUsersOwnFiles) {
+    const QString s = tmp.file(QStringLiteral("S")), volma = s + QStringLiteral("/VOLMA.sqlite"), otra = tmp.file(QStringLiteral("otra"));
+    const QByteArray ruta = QFile::encodeName(s);
+    for (const mode_t modo : {01777, 0777}) {   // made in the sticky folder, then taken in both
+        ASSERT_TRUE(QDir().mkpath(s) && ::chmod(ruta.constData(), modo) == 0);
+        ASSERT_NO_FATAL_FAILURE(Arranca({QStringLiteral("--demo"), s}));
+        Sale();
+    }
+    ASSERT_TRUE(::chmod(ruta.constData(), 01777) == 0 && QFile::rename(volma, otra) && QFile::link(otra, volma));
+    const auto rechaza = [&](const QString& motivo) {
+        std::optional<arranque::Inicio> demo = arranque::LeeLinea({QStringLiteral("--demo"), s});
+        cajas.answer(vb::kOk, volma + motivo);
+        EXPECT_FALSE(arranque::PreparaDemo(*demo));
+        EXPECT_TRUE(cajas.exhausted());
+    };
+    rechaza(QStringLiteral(" is a link"));
+    if (::getuid() != 0) return;   // only root gives a folder or a file to another user
+    ASSERT_TRUE(::chown(ruta.constData(), 65534, 65534) == 0 && ::chmod(ruta.constData(), 0755) == 0);
+    rechaza(QStringLiteral(" is a link"));   // a folder of another user's that only they may write
+    ASSERT_TRUE(QFile::remove(volma) && QFile::rename(otra, volma) && ::chown(QFile::encodeName(volma).constData(), 65534, 65534) == 0);
+    rechaza(QStringLiteral(" is not a file of yours"));
+}
+
+// What another user of a shared demo folder does at the first file the build opens (the engine runs
+// it at every open while it is set).
+std::function<void()> gAlAbrir;
+int AlAbrir(sqlite3*, char**, const sqlite3_api_routines*) {
+    if (auto accion = std::exchange(gAlAbrir, nullptr)) accion();
+    return SQLITE_OK;
+}
+
+// That user moves the folder the head office is being built in deeper than the engine can name (over
+// 512 characters), puts a link to a folder of the user's in its place, and a link to the user's head
+// office under the demo's name. The build goes on in the folder it made, wherever that has gone, and
+// the user's folder keeps every byte; the link is refused after the build, naming it. Without it,
+// the next start makes a fresh demo's files: none that is not whole was left.
+TEST_F(ArranqueTest, ADemoBuildFolderSwappedForALinkLeadsNowhereElse) {
+    const QString privada = tmp.file(QStringLiteral("privada")), s = tmp.file(QStringLiteral("S")), volma = s + QStringLiteral("/VOLMA.sqlite");
+    for (const QString& base : {db::kHeadOfficeName, db::kInterfaceName}) db::CreateEmpty(privada, base);
+    const QStringList huellaPrivada = Huella(privada);
+    QString hondo = s + QStringLiteral("/.h");
+    for (int i = 0; i < 5; ++i) hondo += u'/' + QString(120, u'h');
+    ASSERT_TRUE(QDir().mkpath(hondo) && ::chmod(QFile::encodeName(s).constData(), 01777) == 0);
+    gAlAbrir = [&] {
+        const QString nuevo = QDir(s).entryList({QStringLiteral(".korvane-nuevo-*")}, QDir::Dirs | QDir::Hidden).value(0);
+        ASSERT_TRUE(QDir(s).rename(nuevo, hondo + QStringLiteral("/movida")) && QFile::link(privada, s + u'/' + nuevo) &&
+                    QFile::link(privada + QStringLiteral("/VOLMA.sqlite"), volma));
+    };
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&AlAbrir));
+    QString rechazo;
+    try {
+        db::CreateMissingDemo(s);
+    } catch (const vb::Error& e) {
+        rechazo = e.description();
+    }
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&AlAbrir));
+    EXPECT_TRUE(rechazo.startsWith(volma + QStringLiteral(" is a link"))) << qPrintable(rechazo);
+    EXPECT_EQ(Huella(privada), huellaPrivada);
+    ASSERT_TRUE(QFile::remove(volma));
+    db::CreateMissingDemo(s);
+    db::CreateMissingDemo(tmp.file(QStringLiteral("fresca")));
+    EXPECT_EQ(Huella(s), Huella(tmp.file(QStringLiteral("fresca"))));
 }
 
 }  // namespace

@@ -22,6 +22,27 @@ namespace ado::sqlite {
 namespace {
 
 // ---------------------------------------------------------------------------------------------
+// The way to a file.
+
+constexpr std::string_view kThroughDescriptor = "/proc/self/fd/";
+
+sqlite3_vfs* EngineFileSystem() {
+    static sqlite3_vfs* const engine = sqlite3_vfs_find("unix");
+    return engine;
+}
+
+// Every path the connection opens (its file, journal, log, and the files it attaches) is taken as
+// it stands when it goes through a descriptor.
+int FullPath(sqlite3_vfs*, const char* path, int size, char* out) {
+    const std::string_view given(path);
+    if (!given.starts_with(kThroughDescriptor)) return EngineFileSystem()->xFullPathname(EngineFileSystem(), path, size, out);
+    if (given.size() >= static_cast<size_t>(size)) return SQLITE_CANTOPEN;
+    given.copy(out, given.size());
+    out[given.size()] = '\0';
+    return SQLITE_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Waits.
 
 struct TestWait {
@@ -85,7 +106,7 @@ struct Probe {
 Probe ProbeFile(const char* file) {
     Probe probe;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, FileSystem(file)) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         const std::string sql = "SELECT DESCRIPCION FROM \"" + std::string(kDescriptionTable) + "\"";
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
@@ -169,6 +190,19 @@ bool EqualWord(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+const char* FileSystem(const char* path) {
+    if (!std::string_view(path).starts_with(kThroughDescriptor)) return nullptr;
+    static const char* const name = [] {
+        static sqlite3_vfs own = *EngineFileSystem();   // the engine's, its path resolution apart
+        own.zName = "korv-descriptor";
+        own.pNext = nullptr;
+        own.xFullPathname = FullPath;
+        sqlite3_vfs_register(&own, 0);
+        return own.zName;
+    }();
+    return name;
+}
 
 void WaitForLocks(sqlite3* db, LockWait* wait) {
     assert(wait);

@@ -1,7 +1,8 @@
 #pragma once
 // The embedded database files as files others open too: another connection's transaction waited
 // for, the program's compare rules named in the schema, and the files of earlier versions brought
-// to those names. Internal to the ado layer (and the command-line tool that reads the files).
+// to those names, and the engine's way to a file. Internal to the ado layer (and to the command-line
+// tool that reads the files and the demo's creation, which open files with the engine itself).
 #include "platform/ado/lock_wait.h"
 
 #include <chrono>
@@ -12,6 +13,16 @@
 struct sqlite3;
 
 namespace ado::sqlite {
+
+// ---- the engine's way to a file ------------------------------------------------------------------
+//
+// The engine's file system to open the file at `path` with (sqlite3_open_v2's last argument). For
+// a path through an opened folder (vb::ThroughDescriptor: "/proc/self/fd/<n>/<file>"), one that
+// takes the path as it stands, so that the file, its journal and its log are reached through the
+// folder that was opened wherever that folder has gone since: the engine's own way reads the link
+// and then opens by the folder's present name, which another user could change in between. For
+// any other path, nullptr: the engine's default.
+const char* FileSystem(const char* path);
 
 // ---- another connection's transaction ----------------------------------------------------------
 //

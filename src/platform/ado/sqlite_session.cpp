@@ -228,8 +228,8 @@ private:
         // SQLite need not lock it on every call. Without SQLITE_OPEN_CREATE: opening never
         // creates a database file.
         sqlite3* opened = nullptr;
-        const int rc =
-            sqlite3_open_v2(QFile::encodeName(file).constData(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const QByteArray path = QFile::encodeName(file);
+        const int rc = sqlite3_open_v2(path.constData(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, sqlite::FileSystem(path.constData()));
         DatabaseHandle db(opened);   // a handle comes back even when the open fails
         if (rc != SQLITE_OK) refuse(file, QStringLiteral("cannot be opened: ") + (db ? QString::fromUtf8(sqlite3_errmsg(db.get())) : QStringLiteral("out of memory")) + u'.');
         // The engine reads the file only when asked: its header and schema are read now, before

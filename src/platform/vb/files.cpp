@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vb {
@@ -167,6 +168,49 @@ bool EmptyFolder(int descriptor) {
         ok = ::unlinkat(descriptor, name.c_str(), AT_REMOVEDIR) == 0 && ok;
     }
     return ok;
+}
+
+Descriptor::~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+QByteArray ThroughDescriptor(int descriptor) { return "/proc/self/fd/" + QByteArray::number(descriptor); }
+
+int OpenMadeFolder(int parent, const char* name) {
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    std::vector<std::string> names;
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0 && FolderNames(fd, names) && names.empty())
+        return fd;
+    ::close(fd);
+    errno = EEXIST;
+    return -1;
+}
+
+int MakeNewFolder(int parent, const char* prefix, QByteArray& name) {
+    QByteArray path = ThroughDescriptor(parent) + '/' + prefix + "XXXXXX";
+    if (!::mkdtemp(path.data())) return -1;
+    name = path.mid(path.lastIndexOf('/') + 1);
+    return OpenMadeFolder(parent, name.constData());
+}
+
+bool WriteNewFile(int folder, const char* name, const QByteArray& content, unsigned mode) {
+    const int fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    int error = ::fchmod(fd, mode) == 0 ? 0 : errno;   // the umask may have taken bits
+    for (qsizetype done = 0; !error && done < content.size();) {
+        const ssize_t n = ::write(fd, content.constData() + done, static_cast<size_t>(content.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        else done += n;
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error) return true;
+    ::unlinkat(folder, name, 0);
+    errno = error;
+    return false;
 }
 
 QByteArray FixedText(const QString& s, int length) {

@@ -60,6 +60,38 @@ bool FolderNames(int descriptor, std::vector<std::string>& names);
 // False when something could not be removed.
 bool EmptyFolder(int descriptor);
 
+// A descriptor of the caller's, closed with the object; -1 for none.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) noexcept : fd_(fd) {}
+    ~Descriptor();
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// The path through the descriptor ("/proc/self/fd/<n>"), for what can only be given a path (the
+// database engine, mkdtemp): it leads to what was opened, wherever its name has gone since.
+QByteArray ThroughDescriptor(int descriptor);
+
+// A new folder of the user's own in the folder the descriptor `parent` opened, named <prefix> and
+// six random characters (`name`), made by mkdtemp through that descriptor and then opened as
+// OpenMadeFolder opens it. Its descriptor, or -1 with errno set.
+int MakeNewFolder(int parent, const char* prefix, QByteArray& name);
+// The folder `name` of `parent`, opened only as a folder just made: not a link, the user's, closed
+// to others and empty. Another folder renamed into that name meanwhile (one of the user's own among
+// them, which whatever is made in it and emptied from it would reach) is never taken: -1, EEXIST.
+int OpenMadeFolder(int parent, const char* name);
+
+// Writes `content` whole into a new file `name` of the folder the descriptor opened: created with
+// exactly `mode`, never one that is there, never through a link, and forced to the disk. False,
+// with errno set and no file left, when any of that fails (EEXIST: the name is taken).
+bool WriteNewFile(int folder, const char* name, const QByteArray& content, unsigned mode);
+
 // Fixed-length text fields of a record: the text in CP1252, cut or padded with blanks.
 QByteArray FixedText(const QString& s, int length);
 

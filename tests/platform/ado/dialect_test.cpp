@@ -248,6 +248,11 @@ TEST_F(DialectTest, DatabasesAreFoundByNameWhateverTheCase) {
     EXPECT_EQ(other->DefaultDatabase(), "Korvane_Interfases");
     EXPECT_EQ(other->Execute("SELECT COUNT(*) FROM Depositos")->Fields(0).Value().toLong(), 10);
     other->Close();
+    // A file in exactly the letters asked is the one opened.
+    ASSERT_TRUE(QFile::copy(tmp.file("VOLMA.sqlite"), tmp.file("volma.sqlite")));
+    other->Open("PROVIDER=SQLOLEDB;Server=" + tmp.path() + ";Database =volma;UId=sa;Pwd=;");
+    EXPECT_EQ(other->DefaultDatabase(), "volma");
+    other->Close();
     // A Jet text naming the database file.
     other->Open("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =" + tmp.file("Volma.mdb") + ";User Id=admin;Password=;");
     EXPECT_EQ(other->Execute("SELECT COUNT(*) FROM MA_ARTICULOS")->Fields(0).Value().toLong(), 6);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -120,6 +121,17 @@ TEST(AppendLine, WritesCp1252LinesEndingInCrLf) {
     EXPECT_TRUE(vb::AppendLine(path, QStringLiteral("dos")));
     EXPECT_EQ(ReadAll(path), QByteArray("uno Respondi\xF3 : Reintentar\r\ndos\r\n"));
     EXPECT_FALSE(vb::AppendLine(tmp.file(QStringLiteral("no/such/err.log")), QStringLiteral("x")));
+}
+
+// A folder just made is taken only as made: one of the user's own folders renamed into its name
+// (here one holding a file) is refused, so that nothing is made in it nor emptied from it.
+TEST(MakeNewFolder, OnlyTheFolderMadeIsTaken) {
+    testsupport::TempFolder tmp;
+    const vb::Descriptor carpeta(::open(QFile::encodeName(tmp.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    QByteArray nombre;
+    EXPECT_TRUE(vb::Descriptor(vb::MakeNewFolder(carpeta.get(), "nueva-", nombre)));
+    ASSERT_TRUE(QFile(tmp.file(QString::fromLatin1(nombre) + "/guardado")).open(QIODevice::WriteOnly));
+    EXPECT_EQ(vb::OpenMadeFolder(carpeta.get(), nombre.constData()), -1);
 }
 
 TEST(App, PathCanBePointedElsewhere) {
