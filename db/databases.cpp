@@ -87,18 +87,11 @@ void FillInterface(const QString& folder, bool demo) {
 void LinkWhole(int folder, const QString& shown, const QString& name, const std::function<void(const QString&)>& fill) {
     QByteArray apartName;
     const vb::Descriptor fd(vb::MakeNewFolder(folder, ".korvane-nuevo-", apartName));
-    struct stat apartStat {};
-    if (!fd || ::fstat(fd.get(), &apartStat) != 0) {
+    if (!fd) {
         const int error = errno;
         RaiseSystem(error, QStringLiteral("Cannot create a folder of its own in ") + shown);
     }
-    vb::ScopeGuard removeApart([&] {
-        vb::EmptyFolder(fd.get());
-        struct stat named {};   // its name, while it still names that folder (never a link)
-        if (::fstatat(folder, apartName.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == apartStat.st_dev &&
-            named.st_ino == apartStat.st_ino)
-            ::unlinkat(folder, apartName.constData(), AT_REMOVEDIR);
-    });
+    vb::ScopeGuard removeApart([&] { vb::RemoveMadeFolder(folder, apartName.constData(), fd.get()); });
     const QString apartShown = QDir(shown).filePath(QFile::decodeName(apartName));
     const QString apartPath = QFile::decodeName(vb::ThroughDescriptor(fd.get()));
     const QString fileName = name + QStringLiteral(".sqlite");

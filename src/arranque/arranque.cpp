@@ -65,15 +65,15 @@ bool CreaCarpetaDeCapturas(Inicio& inicio) {
 }
 
 // The picture run's own folder emptied through what was opened when it was made, the current folder
-// moved out of it first, then its name in the pictures' folder removed when it names an empty folder
-// (never a link); nothing else is touched.
+// moved out of it first, then its name in the pictures' folder removed while it names that folder
+// (vb::RemoveMadeFolder); nothing else is touched.
 void QuitaCarpetaDeCapturas(const Inicio& inicio) {
     if (!inicio.carpetaCapturasAbierta) return;
     const int capturas = inicio.capturasAbierta->get();
     if (::fchdir(capturas) != 0) QDir::setCurrent(QDir::rootPath());
-    if (!vb::EmptyFolder(inicio.carpetaCapturasAbierta->get()))
+    const QByteArray nombre = QFile::encodeName(QFileInfo(inicio.carpetaCapturas).fileName());
+    if (!vb::RemoveMadeFolder(capturas, nombre.constData(), inicio.carpetaCapturasAbierta->get()))
         std::fprintf(stderr, "no se pudo vaciar la carpeta %s\n", qPrintable(inicio.carpetaCapturas));
-    ::unlinkat(capturas, QFile::encodeName(QFileInfo(inicio.carpetaCapturas).fileName()).constData(), AT_REMOVEDIR);
 }
 
 QString ParametrosDemo(const QString& servidor) {

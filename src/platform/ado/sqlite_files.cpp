@@ -4,6 +4,7 @@
 
 #include "platform/ado/provider.h"
 #include "platform/ado/tsql.h"
+#include "platform/vb/files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +25,7 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // The way to a file.
 
-constexpr std::string_view kThroughDescriptor = "/proc/self/fd/";
+using vb::kThroughDescriptor;
 
 sqlite3_vfs* EngineFileSystem() {
     static sqlite3_vfs* const engine = sqlite3_vfs_find("unix");

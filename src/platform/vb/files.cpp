@@ -170,11 +170,22 @@ bool EmptyFolder(int descriptor) {
     return ok;
 }
 
+bool RemoveMadeFolder(int parent, const char* name, int descriptor) {
+    const bool emptied = EmptyFolder(descriptor);
+    struct stat made {}, named {};
+    if (::fstat(descriptor, &made) == 0 && ::fstatat(parent, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == made.st_dev && named.st_ino == made.st_ino)
+        ::unlinkat(parent, name, AT_REMOVEDIR);
+    return emptied;
+}
+
 Descriptor::~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-QByteArray ThroughDescriptor(int descriptor) { return "/proc/self/fd/" + QByteArray::number(descriptor); }
+QByteArray ThroughDescriptor(int descriptor) {
+    return QByteArray(kThroughDescriptor.data(), static_cast<qsizetype>(kThroughDescriptor.size())) + QByteArray::number(descriptor);
+}
 
 int OpenMadeFolder(int parent, const char* name) {
     const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vb {
@@ -60,6 +61,11 @@ bool FolderNames(int descriptor, std::vector<std::string>& names);
 // False when something could not be removed.
 bool EmptyFolder(int descriptor);
 
+// Empties the folder the descriptor opened (EmptyFolder), then removes its name `name` in the
+// folder `parent` opened while that name still names it: a folder or a link another user put in its
+// place is left. False when something inside could not be removed.
+bool RemoveMadeFolder(int parent, const char* name, int descriptor);
+
 // A descriptor of the caller's, closed with the object; -1 for none.
 class Descriptor {
 public:
@@ -74,8 +80,9 @@ private:
     int fd_;
 };
 
-// The path through the descriptor ("/proc/self/fd/<n>"), for what can only be given a path (the
-// database engine, mkdtemp): it leads to what was opened, wherever its name has gone since.
+// The path through the descriptor (kThroughDescriptor and its number), for what can only be given a
+// path (the database engine, mkdtemp): it leads to what was opened, wherever its name has gone since.
+inline constexpr std::string_view kThroughDescriptor = "/proc/self/fd/";
 QByteArray ThroughDescriptor(int descriptor);
 
 // A new folder of the user's own in the folder the descriptor `parent` opened, named <prefix> and

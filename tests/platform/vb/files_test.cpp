@@ -124,14 +124,20 @@ TEST(AppendLine, WritesCp1252LinesEndingInCrLf) {
 }
 
 // A folder just made is taken only as made: one of the user's own folders renamed into its name
-// (here one holding a file) is refused, so that nothing is made in it nor emptied from it.
+// (here one holding a file) is refused, so that nothing is made in it nor emptied from it; and its
+// removal reaches only the folder made.
 TEST(MakeNewFolder, OnlyTheFolderMadeIsTaken) {
     testsupport::TempFolder tmp;
     const vb::Descriptor carpeta(::open(QFile::encodeName(tmp.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     QByteArray nombre;
-    EXPECT_TRUE(vb::Descriptor(vb::MakeNewFolder(carpeta.get(), "nueva-", nombre)));
+    const vb::Descriptor nueva(vb::MakeNewFolder(carpeta.get(), "nueva-", nombre));
+    EXPECT_TRUE(nueva);
     ASSERT_TRUE(QFile(tmp.file(QString::fromLatin1(nombre) + "/guardado")).open(QIODevice::WriteOnly));
     EXPECT_EQ(vb::OpenMadeFolder(carpeta.get(), nombre.constData()), -1);
+    // Its removal empties it, and leaves the folder put in its name's place.
+    ASSERT_TRUE(QDir(tmp.path()).rename(QString::fromLatin1(nombre), "movida") && QDir(tmp.path()).mkdir(QString::fromLatin1(nombre)));
+    EXPECT_TRUE(vb::RemoveMadeFolder(carpeta.get(), nombre.constData(), nueva.get()));
+    EXPECT_TRUE(QDir(tmp.file("movida")).isEmpty() && QDir(tmp.file(QString::fromLatin1(nombre))).exists());
 }
 
 TEST(App, PathCanBePointedElsewhere) {
